@@ -1,15 +1,17 @@
-# escape_glob_sources(VAR DIR...) collects the .cpp files below each DIR.
+# escape_glob_sources(VAR DIR...) collects the .cpp files below each DIR. Files under a folder
+# named "sdl" are left out: they belong to the desktop backends, not to the headless core.
 function(escape_glob_sources out)
   set(files)
   foreach(dir IN LISTS ARGN)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
+    list(FILTER found EXCLUDE REGEX "/sdl/")
     list(APPEND files ${found})
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
 # escape_add_test_suite(NAME DIR [LIBS...]) builds one GoogleTest program from the .cpp files
-# of a tests/ folder and registers its cases with CTest.
+# of a tests/ folder and registers its cases with CTest. A folder with no sources is skipped.
 function(escape_add_test_suite name dir)
   escape_glob_sources(sources "${dir}")
   if(NOT sources)
