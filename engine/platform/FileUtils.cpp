@@ -1,0 +1,307 @@
+#include "engine/platform/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Plist.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string withTrailingSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
+// Reads a whole regular file; false when it is missing, not a regular file, or cannot be read.
+template <class Container>
+bool readWholeFile(const std::string& path, Container& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat facts {};
+    bool ok = ::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode);
+    if (ok) {
+        out.resize(static_cast<size_t>(facts.st_size));
+        size_t filled = 0;
+        while (filled < out.size()) {
+            const ssize_t got = ::read(fd, reinterpret_cast<char*>(out.data()) + filled, out.size() - filled);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            filled += static_cast<size_t>(got);
+        }
+        // A file that shrank while it was read answers what it held.
+        out.resize(filled);
+        ok = filled == static_cast<size_t>(facts.st_size);
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool writeAll(int fd, const char* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a folder that cannot be opened only loses that guarantee.
+void syncDirectory(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string defaultWritablePath() {
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome) {
+        return withTrailingSlash(dataHome) + "escape/";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return withTrailingSlash(home) + ".local/share/escape/";
+    }
+    return "/tmp/escape/";
+}
+
+const char* rootName(Value::Type type) {
+    return type == Value::Type::MAP ? "a dictionary" : type == Value::Type::VECTOR ? "an array" : "a value";
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+FileUtils::FileUtils() : writablePath_(defaultWritablePath()) {}
+
+std::string FileUtils::getWritablePath() const {
+    return writablePath_;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    writablePath_ = dir.empty() ? defaultWritablePath() : withTrailingSlash(dir);
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    searchPaths_.clear();
+    for (std::string& path : paths)
+        addSearchPath(path);
+}
+
+void FileUtils::addSearchPath(const std::string& dir) {
+    std::string path = withTrailingSlash(dir);
+    for (const std::string& existing : searchPaths_) {
+        if (existing == path)
+            return;
+    }
+    searchPaths_.push_back(std::move(path));
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty())
+        return "";
+    std::error_code error;
+    if (isAbsolute(name))
+        return fs::exists(name, error) ? name : "";
+    for (const std::string& dir : searchPaths_) {
+        std::string candidate = dir + name;
+        if (fs::exists(candidate, error))
+            return candidate;
+    }
+    return "";
+}
+
+std::string FileUtils::resolveForReading(const std::string& path) const {
+    return fullPathForFilename(path);
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+    const std::string full = resolveForReading(path);
+    std::error_code error;
+    return !full.empty() && fs::is_regular_file(full, error);
+}
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    const std::string full = resolveForReading(path);
+    std::error_code error;
+    return !full.empty() && fs::is_directory(full, error);
+}
+
+bool FileUtils::createDirectory(const std::string& path) {
+    if (path.empty())
+        return false;
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (fs::is_directory(path, error))
+        return true;
+    log("FileUtils: cannot create the folder %s", path.c_str());
+    return false;
+}
+
+bool FileUtils::removeFile(const std::string& path) {
+    if (path.empty())
+        return false;
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT)
+        return true;
+    log("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(errno));
+    return false;
+}
+
+bool FileUtils::removeDirectory(const std::string& path) {
+    if (path.empty())
+        return false;
+    std::error_code error;
+    // remove_all does not follow links, so a link inside the tree never reaches outside it.
+    fs::remove_all(path, error);
+    if (!error)
+        return true;
+    log("FileUtils: cannot remove the folder %s: %s", path.c_str(), error.message().c_str());
+    return false;
+}
+
+bool FileUtils::renameFile(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) == 0)
+        return true;
+    log("FileUtils: cannot rename %s to %s: %s", from.c_str(), to.c_str(), std::strerror(errno));
+    return false;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& path) const {
+    std::string text;
+    const std::string full = resolveForReading(path);
+    if (full.empty() || !readWholeFile(full, text))
+        return {};
+    return text;
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& path) const {
+    std::vector<uint8_t> bytes;
+    const std::string full = resolveForReading(path);
+    if (full.empty() || !readWholeFile(full, bytes))
+        return {};
+    return bytes;
+}
+
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) {
+    return writeAtomically(text.data(), text.size(), path);
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& bytes, const std::string& path) {
+    return writeAtomically(reinterpret_cast<const char*>(bytes.data()), bytes.size(), path);
+}
+
+// The old file is never touched until the new one is whole on disk: a temporary file in the
+// same folder (so the rename stays on one file system) is written, flushed, then renamed over.
+bool FileUtils::writeAtomically(const char* bytes, std::size_t size, const std::string& path) {
+    if (path.empty() || path.back() == '/') {
+        log("FileUtils: cannot write to \"%s\": not a file path", path.c_str());
+        return false;
+    }
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temporary = (dir == "/" ? "/" : dir + "/") + "." + name + ".tmp-XXXXXX";
+
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    ::fchmod(fd, 0644);
+    const bool written = writeAll(fd, bytes, size) && ::fsync(fd) == 0;
+    const int savedError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(written ? errno : savedError));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (beforeRename_)
+        beforeRename_(temporary);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        log("FileUtils: cannot replace %s: %s", path.c_str(), std::strerror(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncDirectory(dir);
+    return true;
+}
+
+PlistReadResult FileUtils::readPlist(const std::string& path, Value::Type expectedRoot) const {
+    PlistReadResult result;
+    const std::string full = resolveForReading(path);
+    std::string bytes;
+    if (full.empty()) {
+        result.status = PlistStatus::Missing;
+        return result;
+    }
+    if (!readWholeFile(full, bytes)) {
+        log("FileUtils: cannot read %s", full.c_str());
+        result.status = PlistStatus::Unreadable;
+        return result;
+    }
+    std::optional<Value> value = Plist::parse(bytes, full);
+    if (!value) {
+        result.status = PlistStatus::Unreadable;
+        return result;
+    }
+    if (expectedRoot != Value::Type::NONE && value->getType() != expectedRoot) {
+        log("FileUtils: cannot read %s: the root is %s where %s was expected", full.c_str(),
+            rootName(value->getType()), rootName(expectedRoot));
+        result.status = PlistStatus::Unreadable;
+        return result;
+    }
+    result.value = std::move(*value);
+    result.status = PlistStatus::Ok;
+    return result;
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& path) const {
+    PlistReadResult result = readPlist(path, Value::Type::MAP);
+    if (result.status != PlistStatus::Ok)
+        return {};
+    return std::move(result.value.mutableMap());
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& path) const {
+    PlistReadResult result = readPlist(path, Value::Type::VECTOR);
+    if (result.status != PlistStatus::Ok)
+        return {};
+    return std::move(result.value.mutableVector());
+}
+
+bool FileUtils::writeToFile(const ValueMap& map, const std::string& path) {
+    return writeStringToFile(Plist::serialize(map), path);
+}
+
+bool FileUtils::writeValueVectorToFile(const ValueVector& vector, const std::string& path) {
+    return writeStringToFile(Plist::serialize(vector), path);
+}
+
+}  // namespace engine

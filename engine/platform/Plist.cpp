@@ -1,0 +1,383 @@
+#include "engine/platform/Plist.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <pugixml.hpp>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+// Whitespace-only text is kept only where it is an element's sole child ("<string> </string>");
+// blanks between elements are dropped. Comments, processing instructions and the doctype are
+// skipped by leaving their flags out.
+constexpr unsigned int kParseOptions =
+    pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_ws_pcdata_single;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The text content of a leaf element: its character data and CDATA sections joined.
+std::string textOf(const pugi::xml_node& element) {
+    pugi::xml_node child = element.first_child();
+    if (!child)
+        return {};
+    if (!child.next_sibling() && (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)) {
+        return child.value();
+    }
+    std::string text;
+    for (; child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            text += child.value();
+    }
+    return text;
+}
+
+class Reader {
+public:
+    explicit Reader(std::string_view origin) : origin_(origin) {}
+
+    bool read(const pugi::xml_node& element, Value& out) {
+        const char* name = element.name();
+        switch (name[0]) {
+            case 'd':
+                if (std::strcmp(name, "dict") == 0)
+                    return readDict(element, out);
+                if (std::strcmp(name, "data") == 0)
+                    return readData(element, out);
+                if (std::strcmp(name, "date") == 0) {
+                    out = Value(std::string(trimmed(textOf(element))));
+                    return true;
+                }
+                break;
+            case 'a':
+                if (std::strcmp(name, "array") == 0)
+                    return readArray(element, out);
+                break;
+            case 's':
+                if (std::strcmp(name, "string") == 0) {
+                    out = Value(textOf(element));
+                    return true;
+                }
+                break;
+            case 'i':
+                if (std::strcmp(name, "integer") == 0)
+                    return readInteger(element, out);
+                break;
+            case 'r':
+                if (std::strcmp(name, "real") == 0)
+                    return readReal(element, out);
+                break;
+            case 't':
+                if (std::strcmp(name, "true") == 0) {
+                    out = Value(true);
+                    return true;
+                }
+                break;
+            case 'f':
+                if (std::strcmp(name, "false") == 0) {
+                    out = Value(false);
+                    return true;
+                }
+                break;
+            default:
+                break;
+        }
+        return fail("unknown element <%s>", name);
+    }
+
+    template <class... Args>
+    bool fail(const char* format, Args... args) {
+        char message[256];
+        std::snprintf(message, sizeof message, format, args...);
+        log("Plist: cannot read %.*s: %s", static_cast<int>(origin_.size()), origin_.data(), message);
+        return false;
+    }
+
+private:
+    bool readDict(const pugi::xml_node& element, Value& out) {
+        ValueMap map;
+        for (pugi::xml_node key = element.first_child(); key; key = key.next_sibling()) {
+            if (key.type() != pugi::node_element)
+                continue;
+            if (std::strcmp(key.name(), "key") != 0)
+                return fail("<%s> where a <key> belongs", key.name());
+            pugi::xml_node valueElement = key.next_sibling();
+            while (valueElement && valueElement.type() != pugi::node_element) {
+                valueElement = valueElement.next_sibling();
+            }
+            if (!valueElement)
+                return fail("key \"%s\" without a value", textOf(key).c_str());
+            Value value;
+            if (!read(valueElement, value))
+                return false;
+            // Later duplicates win, as with other readers.
+            map.insert_or_assign(textOf(key), std::move(value));
+            key = valueElement;
+        }
+        out = Value(std::move(map));
+        return true;
+    }
+
+    bool readArray(const pugi::xml_node& element, Value& out) {
+        ValueVector vector;
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            Value value;
+            if (!read(child, value))
+                return false;
+            vector.push_back(std::move(value));
+        }
+        out = Value(std::move(vector));
+        return true;
+    }
+
+    bool readInteger(const pugi::xml_node& element, Value& out) {
+        const std::string text = textOf(element);
+        std::string_view digits = trimmed(text);
+        bool negative = false;
+        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+            negative = digits.front() == '-';
+            digits.remove_prefix(1);
+        }
+        int base = 10;
+        if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+            base = 16;
+            digits.remove_prefix(2);
+        }
+        uint64_t magnitude = 0;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
+        const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+            magnitude > limit) {
+            return fail("bad integer \"%s\"", text.c_str());
+        }
+        out = Value(static_cast<long long>(negative ? 0 - magnitude : magnitude));
+        return true;
+    }
+
+    bool readReal(const pugi::xml_node& element, Value& out) {
+        const std::string text = textOf(element);
+        std::string_view number = trimmed(text);
+        if (!number.empty() && number.front() == '+')
+            number.remove_prefix(1);
+        double result = 0;
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), result);
+        if (number.empty() || end != number.data() + number.size() ||
+            (error != std::errc() && error != std::errc::result_out_of_range)) {
+            return fail("bad real \"%s\"", text.c_str());
+        }
+        out = Value(result);
+        return true;
+    }
+
+    // Data reads as its base64 text without the line breaks and indentation writers add.
+    bool readData(const pugi::xml_node& element, Value& out) {
+        std::string text;
+        for (char c : textOf(element)) {
+            if (!isBlank(c))
+                text += c;
+        }
+        out = Value(std::move(text));
+        return true;
+    }
+
+    std::string_view origin_;
+};
+
+void appendEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                // Control characters (and the carriage return, which readers fold into a line
+                // feed) go as character references so that they read back as they were.
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') {
+                    char reference[8];
+                    std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(c));
+                    out += reference;
+                } else {
+                    out += c;
+                }
+        }
+    }
+}
+
+void appendFloating(std::string& out, double number, bool single) {
+    char buffer[64];
+    const auto result = single ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(number))
+                               : std::to_chars(buffer, buffer + sizeof buffer, number);
+    out.append(buffer, result.ptr);
+}
+
+class Writer {
+public:
+    explicit Writer(std::string& out) : out_(out) {}
+
+    void write(const Value& value, int depth) {
+        switch (value.getType()) {
+            case Value::Type::NONE:
+            case Value::Type::STRING:
+                line(depth, "<string>");
+                appendEscaped(out_, value.asString());
+                out_ += "</string>\n";
+                break;
+            case Value::Type::BOOLEAN:
+                line(depth, value.asBool() ? "<true/>\n" : "<false/>\n");
+                break;
+            case Value::Type::BYTE:
+            case Value::Type::INTEGER:
+            case Value::Type::UNSIGNED:
+                line(depth, "<integer>");
+                out_ += std::to_string(value.asInt64());
+                out_ += "</integer>\n";
+                break;
+            case Value::Type::FLOAT:
+            case Value::Type::DOUBLE:
+                line(depth, "<real>");
+                appendFloating(out_, value.asDouble(), value.getType() == Value::Type::FLOAT);
+                out_ += "</real>\n";
+                break;
+            case Value::Type::VECTOR:
+                writeArray(value.asValueVector(), depth);
+                break;
+            case Value::Type::MAP:
+                writeDict(value.asValueMap(), depth);
+                break;
+            case Value::Type::INT_KEY_MAP:
+                writeIntKeyDict(value.asIntKeyMap(), depth);
+                break;
+        }
+    }
+
+    void writeDict(const ValueMap& map, int depth) {
+        if (map.empty()) {
+            line(depth, "<dict/>\n");
+            return;
+        }
+        line(depth, "<dict>\n");
+        // std::map keeps the keys sorted already.
+        for (const auto& [key, value] : map) {
+            if (value.isNull())
+                continue;
+            writeKey(key, depth + 1);
+            write(value, depth + 1);
+        }
+        line(depth, "</dict>\n");
+    }
+
+    void writeArray(const ValueVector& vector, int depth) {
+        if (vector.empty()) {
+            line(depth, "<array/>\n");
+            return;
+        }
+        line(depth, "<array>\n");
+        for (const Value& value : vector)
+            write(value, depth + 1);
+        line(depth, "</array>\n");
+    }
+
+private:
+    void line(int depth, const char* text) {
+        out_.append(static_cast<size_t>(depth), '\t');
+        out_ += text;
+    }
+
+    void writeKey(std::string_view key, int depth) {
+        line(depth, "<key>");
+        appendEscaped(out_, key);
+        out_ += "</key>\n";
+    }
+
+    void writeIntKeyDict(const ValueMapIntKey& map, int depth) {
+        // Text keys sort as text, so "10" comes before "9".
+        ValueMap byText;
+        for (const auto& [key, value] : map)
+            byText.emplace(std::to_string(key), value);
+        writeDict(byText, depth);
+    }
+
+    std::string& out_;
+};
+
+template <class WriteRoot>
+std::string document(WriteRoot writeRoot) {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n";
+    Writer writer(out);
+    writeRoot(writer);
+    out += "</plist>\n";
+    return out;
+}
+
+}  // namespace
+
+std::optional<Value> Plist::parse(std::string_view bytes, std::string_view origin) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_utf8);
+    Reader reader(origin);
+    if (!parsed) {
+        reader.fail("%s at byte %lld", parsed.description(), static_cast<long long>(parsed.offset));
+        return std::nullopt;
+    }
+    pugi::xml_node root = document.document_element();
+    if (std::strcmp(root.name(), "plist") == 0) {
+        root = root.find_child([](const pugi::xml_node& node) { return node.type() == pugi::node_element; });
+        if (!root) {
+            reader.fail("an empty <plist>");
+            return std::nullopt;
+        }
+    }
+    if (std::strcmp(root.name(), "dict") != 0 && std::strcmp(root.name(), "array") != 0) {
+        reader.fail("the root is <%s>, not a dict or an array", root.name());
+        return std::nullopt;
+    }
+    Value value;
+    if (!reader.read(root, value))
+        return std::nullopt;
+    return value;
+}
+
+std::string Plist::serialize(const Value& root) {
+    if (root.getType() == Value::Type::VECTOR)
+        return serialize(root.asValueVector());
+    if (root.getType() == Value::Type::INT_KEY_MAP) {
+        return document([&](Writer& writer) { writer.write(root, 0); });
+    }
+    return serialize(root.asValueMap());
+}
+
+std::string Plist::serialize(const ValueMap& root) {
+    return document([&](Writer& writer) { writer.writeDict(root, 0); });
+}
+
+std::string Plist::serialize(const ValueVector& root) {
+    return document([&](Writer& writer) { writer.writeArray(root, 0); });
+}
+
+}  // namespace engine

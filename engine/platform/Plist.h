@@ -1,0 +1,28 @@
+// XML property lists: bytes to a Value and back. A dict root reads as a map, an array root as a
+// vector. Dates and data read as their text (the date as written, data as its base64 text); the
+// writer emits integer, real, true/false, string, array and dict, with dictionary keys sorted.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/base/Value.h"
+
+namespace engine {
+
+class Plist {
+public:
+    // The root value, or nothing (with a log line naming `origin`) when the bytes are not a
+    // well-formed property list whose root is a dict or an array.
+    static std::optional<Value> parse(std::string_view bytes, std::string_view origin = "plist");
+
+    // A complete XML property list document for a map or vector root (anything else is written
+    // as an empty dict). Null values inside collections are left out.
+    static std::string serialize(const Value& root);
+    static std::string serialize(const ValueMap& root);
+    static std::string serialize(const ValueVector& root);
+};
+
+}  // namespace engine
