@@ -65,6 +65,11 @@ public:
     // may remove either), then advances by dt.
     void step(float dt) override;
 
+    // True inside a step once the action being stepped has been stopped: a call-back removed it
+    // from its manager (which stops it only after the step) or stopped it directly. Composites
+    // ask after every member so that nothing more of a stopped action runs.
+    bool isInterrupted() const;
+
     // Moves the action on by `seconds`. Once it has finished, answers the time of this advance
     // that lies past its end (at most TIME_TOLERANCE below zero), which whatever follows it
     // carries on with; the answer means nothing while it still runs.

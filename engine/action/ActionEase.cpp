@@ -16,7 +16,8 @@ bool ActionEase::init(ActionInterval* action, float rate) {
         return false;
     }
     action_ = action->clone();
-    if (!action_) return false;
+    if (!action_)
+        return false;
     rate_ = rate;
     duration_ = action_->getPreciseDuration();
     return true;
@@ -37,7 +38,8 @@ void ActionEase::stop() {
 }
 
 void ActionEase::update(float progress) {
-    if (!actionRunning_) return;
+    if (!actionRunning_)
+        return;
     const double eased = progress >= 1.0f ? 1.0 : ease(progress);
     action_->update(static_cast<float>(eased));
 }

@@ -16,7 +16,8 @@ void ActionInterval::startWithTarget(Node* target) {
 }
 
 double ActionInterval::advance(double seconds) {
-    if (done_) return seconds;
+    if (done_)
+        return seconds;
     elapsed_ += seconds;
     if (elapsed_ + TIME_TOLERANCE >= duration_) {
         done_ = true;
@@ -32,7 +33,8 @@ void ActionInterval::update(float) {}
 void ActionInterval::advanceToProgress(float progress) {
     const double goal = progress >= 1.0f ? duration_ : std::max(0.0f, progress) * duration_;
     const double ahead = goal - elapsed_;
-    if (ahead > 0 || (progress >= 1.0f && !done_)) advance(std::max(ahead, 0.0));
+    if (ahead > 0 || (progress >= 1.0f && !done_))
+        advance(std::max(ahead, 0.0));
 }
 
 }  // namespace engine

@@ -28,11 +28,13 @@ BezierBy* BezierBy::clone() const {
 void BezierBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     relative_ = config_;
-    if (target) start_ = target->getPosition();
+    if (target)
+        start_ = target->getPosition();
 }
 
 void BezierBy::update(float progress) {
-    if (!target_) return;
+    if (!target_)
+        return;
     if (progress >= 1.0f) {
         target_->setPosition(start_ + relative_.endPosition);
         return;

@@ -12,7 +12,8 @@ BezierTo* BezierTo::clone() const {
 
 void BezierTo::startWithTarget(Node* target) {
     BezierBy::startWithTarget(target);
-    relative_ = {config_.controlPoint_1 - start_, config_.controlPoint_2 - start_, config_.endPosition - start_};
+    relative_ = {config_.controlPoint_1 - start_, config_.controlPoint_2 - start_,
+                 config_.endPosition - start_};
 }
 
 }  // namespace engine

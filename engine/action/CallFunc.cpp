@@ -18,7 +18,8 @@ CallFunc* CallFunc::clone() const {
 }
 
 void CallFunc::update(float) {
-    if (function_) function_();
+    if (function_)
+        function_();
 }
 
 }  // namespace engine

@@ -13,7 +13,8 @@ EaseInOut* EaseInOut::clone() const {
 }
 
 double EaseInOut::ease(double progress) const {
-    if (progress < 0.5) return 0.5 * std::pow(2.0 * progress, rate_);
+    if (progress < 0.5)
+        return 0.5 * std::pow(2.0 * progress, rate_);
     return 1.0 - 0.5 * std::pow(2.0 - 2.0 * progress, rate_);
 }
 

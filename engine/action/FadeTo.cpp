@@ -21,12 +21,15 @@ FadeTo* FadeTo::clone() const {
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    if (target) fromOpacity_ = target->getOpacity();
+    if (target)
+        fromOpacity_ = target->getOpacity();
 }
 
 void FadeTo::update(float progress) {
-    if (!target_) return;
-    const float opacity = std::lerp(static_cast<float>(fromOpacity_), static_cast<float>(toOpacity_), progress);
+    if (!target_)
+        return;
+    const float opacity =
+        std::lerp(static_cast<float>(fromOpacity_), static_cast<float>(toOpacity_), progress);
     target_->setOpacity(static_cast<uint8_t>(std::lround(opacity)));
 }
 

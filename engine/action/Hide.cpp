@@ -13,7 +13,8 @@ Hide* Hide::clone() const {
 }
 
 void Hide::update(float) {
-    if (target_) target_->setVisible(false);
+    if (target_)
+        target_->setVisible(false);
 }
 
 }  // namespace engine

@@ -23,13 +23,15 @@ JumpBy* JumpBy::clone() const {
 
 void JumpBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    if (!target) return;
+    if (!target)
+        return;
     start_ = target->getPosition();
     end_ = start_ + delta_;
 }
 
 void JumpBy::update(float progress) {
-    if (!target_) return;
+    if (!target_)
+        return;
     if (progress >= 1.0f) {
         target_->setPosition(end_);
         return;

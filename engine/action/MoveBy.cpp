@@ -19,13 +19,15 @@ MoveBy* MoveBy::clone() const {
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    if (!target) return;
+    if (!target)
+        return;
     start_ = target->getPosition();
     end_ = start_ + delta_;
 }
 
 void MoveBy::update(float progress) {
-    if (!target_) return;
+    if (!target_)
+        return;
     target_->setPosition(progress >= 1.0f ? end_ : start_ + delta_ * progress);
 }
 

@@ -18,7 +18,8 @@ Place* Place::clone() const {
 }
 
 void Place::update(float) {
-    if (target_) target_->setPosition(position_);
+    if (target_)
+        target_->setPosition(position_);
 }
 
 }  // namespace engine

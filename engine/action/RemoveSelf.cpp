@@ -18,7 +18,8 @@ RemoveSelf* RemoveSelf::clone() const {
 }
 
 void RemoveSelf::update(float) {
-    if (target_) target_->removeFromParentAndCleanup(cleanup_);
+    if (target_)
+        target_->removeFromParentAndCleanup(cleanup_);
 }
 
 }  // namespace engine

@@ -14,7 +14,8 @@ bool Repeat::init(FiniteTimeAction* action, unsigned int times) {
         return false;
     }
     action_ = action->clone();
-    if (!action_) return false;
+    if (!action_)
+        return false;
     times_ = times;
     duration_ = action_->getPreciseDuration() * times;
     return true;
@@ -28,7 +29,8 @@ void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     passesDone_ = 0;
     actionRunning_ = times_ > 0;
-    if (actionRunning_) action_->startWithTarget(target);
+    if (actionRunning_)
+        action_->startWithTarget(target);
 }
 
 void Repeat::stop() {
@@ -40,16 +42,20 @@ void Repeat::stop() {
 }
 
 double Repeat::advance(double seconds) {
-    if (done_) return seconds;
-    if (!target_) return 0;
+    if (done_)
+        return seconds;
+    if (!target_)
+        return 0;
     elapsed_ += seconds;
     double remaining = seconds;
     while (passesDone_ < times_) {
         remaining = action_->advance(remaining);
-        if (!target_ || !action_->isDone()) return 0;
+        if (isInterrupted() || !action_->isDone())
+            return 0;
         actionRunning_ = false;
         action_->stop();
-        if (++passesDone_ == times_) break;
+        if (++passesDone_ == times_)
+            break;
         action_->startWithTarget(target_);
         actionRunning_ = true;
     }

@@ -16,7 +16,8 @@ bool RepeatForever::init(ActionInterval* action) {
         return false;
     }
     action_ = action->clone();
-    if (!action_) return false;
+    if (!action_)
+        return false;
     duration_ = std::numeric_limits<double>::infinity();
     return true;
 }
@@ -40,16 +41,19 @@ void RepeatForever::stop() {
 }
 
 double RepeatForever::advance(double seconds) {
-    if (!target_) return 0;
+    if (!target_)
+        return 0;
     elapsed_ += seconds;
     double remaining = seconds;
     while (true) {
         remaining = action_->advance(remaining);
-        if (!target_ || !action_->isDone()) return 0;
+        if (isInterrupted() || !action_->isDone())
+            return 0;
         action_->stop();
         action_->startWithTarget(target_);
         // Without length, every pass would end at once: one pass a frame.
-        if (action_->getPreciseDuration() <= 0) return 0;
+        if (action_->getPreciseDuration() <= 0)
+            return 0;
     }
 }
 

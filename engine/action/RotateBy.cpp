@@ -19,13 +19,15 @@ RotateBy* RotateBy::clone() const {
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    if (!target) return;
+    if (!target)
+        return;
     start_ = target->getRotation();
     end_ = start_ + delta_;
 }
 
 void RotateBy::update(float progress) {
-    if (!target_) return;
+    if (!target_)
+        return;
     target_->setRotation(progress >= 1.0f ? end_ : start_ + delta_ * progress);
 }
 

@@ -26,13 +26,15 @@ ScaleTo* ScaleTo::clone() const {
 
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    if (!target) return;
+    if (!target)
+        return;
     startX_ = target->getScaleX();
     startY_ = target->getScaleY();
 }
 
 void ScaleTo::update(float progress) {
-    if (!target_) return;
+    if (!target_)
+        return;
     target_->setScaleX(std::lerp(startX_, endX_, progress));
     target_->setScaleY(std::lerp(startY_, endY_, progress));
 }

@@ -13,9 +13,11 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeActi
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     double length = 0;
     for (FiniteTimeAction* action : actions) {
-        if (!action) continue;
+        if (!action)
+            continue;
         FiniteTimeAction* copy = action->clone();
-        if (!copy) continue;
+        if (!copy)
+            continue;
         actions_.emplace_back(copy);
         length += copy->getPreciseDuration();
     }
@@ -25,7 +27,8 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> actions;
-    for (const auto& action : actions_) actions.push_back(action.get());
+    for (const auto& action : actions_)
+        actions.push_back(action.get());
     return Sequence::create(actions);
 }
 
@@ -40,14 +43,17 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (currentStarted_ && current_ < actions_.size()) actions_[current_]->stop();
+    if (currentStarted_ && current_ < actions_.size())
+        actions_[current_]->stop();
     currentStarted_ = false;
     ActionInterval::stop();
 }
 
 double Sequence::advance(double seconds) {
-    if (done_) return seconds;
-    if (!target_) return 0;
+    if (done_)
+        return seconds;
+    if (!target_)
+        return 0;
     elapsed_ += seconds;
     double remaining = seconds;
     while (current_ < actions_.size()) {
@@ -58,7 +64,8 @@ double Sequence::advance(double seconds) {
         }
         remaining = action->advance(remaining);
         // A call-back inside may have stopped this sequence; then nothing more runs.
-        if (!target_ || !action->isDone()) return 0;
+        if (isInterrupted() || !action->isDone())
+            return 0;
         action->stop();
         currentStarted_ = false;
         ++current_;

@@ -15,8 +15,8 @@ class Sequence : public ActionInterval {
 public:
     // Null members (a trailing nullptr included) are left out.
     template <class... Actions>
-        requires(std::convertible_to<Actions, FiniteTimeAction*> && ...)
-    static Sequence* create(Actions... actions) {
+    requires(std::convertible_to<Actions, FiniteTimeAction*>&&...) static Sequence* create(
+        Actions... actions) {
         return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);

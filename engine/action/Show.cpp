@@ -13,7 +13,8 @@ Show* Show::clone() const {
 }
 
 void Show::update(float) {
-    if (target_) target_->setVisible(true);
+    if (target_)
+        target_->setVisible(true);
 }
 
 }  // namespace engine

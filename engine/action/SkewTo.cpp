@@ -22,13 +22,15 @@ SkewTo* SkewTo::clone() const {
 
 void SkewTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    if (!target) return;
+    if (!target)
+        return;
     startX_ = target->getSkewX();
     startY_ = target->getSkewY();
 }
 
 void SkewTo::update(float progress) {
-    if (!target_) return;
+    if (!target_)
+        return;
     target_->setSkewX(std::lerp(startX_, endX_, progress));
     target_->setSkewY(std::lerp(startY_, endY_, progress));
 }

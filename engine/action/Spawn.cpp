@@ -15,9 +15,11 @@ Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* se
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     double length = 0;
     for (FiniteTimeAction* action : actions) {
-        if (!action) continue;
+        if (!action)
+            continue;
         FiniteTimeAction* copy = action->clone();
-        if (!copy) continue;
+        if (!copy)
+            continue;
         members_.push_back({RefPtr<FiniteTimeAction>(copy), false});
         length = std::max(length, copy->getPreciseDuration());
     }
@@ -27,7 +29,8 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
 
 Spawn* Spawn::clone() const {
     std::vector<FiniteTimeAction*> actions;
-    for (const Member& member : members_) actions.push_back(member.action.get());
+    for (const Member& member : members_)
+        actions.push_back(member.action.get());
     return Spawn::create(actions);
 }
 
@@ -41,7 +44,8 @@ void Spawn::startWithTarget(Node* target) {
 
 void Spawn::stop() {
     for (Member& member : members_) {
-        if (!member.running) continue;
+        if (!member.running)
+            continue;
         member.running = false;
         member.action->stop();
     }
@@ -49,17 +53,21 @@ void Spawn::stop() {
 }
 
 double Spawn::advance(double seconds) {
-    if (done_) return seconds;
-    if (!target_) return 0;
+    if (done_)
+        return seconds;
+    if (!target_)
+        return 0;
     elapsed_ += seconds;
     // The spawn ends with its last member, so it keeps the least time left over by those that
     // end in this frame.
     double remaining = seconds;
     bool allEnded = true;
     for (Member& member : members_) {
-        if (!member.running) continue;
+        if (!member.running)
+            continue;
         const double left = member.action->advance(seconds);
-        if (!target_) return 0;
+        if (isInterrupted())
+            return 0;
         if (!member.action->isDone()) {
             allEnded = false;
             continue;
@@ -68,7 +76,8 @@ double Spawn::advance(double seconds) {
         member.action->stop();
         remaining = std::min(remaining, left);
     }
-    if (!allEnded) return 0;
+    if (!allEnded)
+        return 0;
     done_ = true;
     return remaining;
 }

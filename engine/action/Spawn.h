@@ -13,8 +13,7 @@ class Spawn : public ActionInterval {
 public:
     // Null members (a trailing nullptr included) are left out.
     template <class... Actions>
-        requires(std::convertible_to<Actions, FiniteTimeAction*> && ...)
-    static Spawn* create(Actions... actions) {
+    requires(std::convertible_to<Actions, FiniteTimeAction*>&&...) static Spawn* create(Actions... actions) {
         return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);

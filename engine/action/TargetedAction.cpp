@@ -15,9 +15,11 @@ bool TargetedAction::init(Node* target, FiniteTimeAction* action) {
         return false;
     }
     // A copy of an aimed action aimed elsewhere must drive the new node, not the old one.
-    if (const auto* aimed = dynamic_cast<const TargetedAction*>(action)) action = aimed->action_.get();
+    if (const auto* aimed = dynamic_cast<const TargetedAction*>(action))
+        action = aimed->action_.get();
     action_ = action->clone();
-    if (!action_) return false;
+    if (!action_)
+        return false;
     forcedTarget_ = target;
     duration_ = action_->getPreciseDuration();
     return true;
@@ -48,11 +50,14 @@ void TargetedAction::stop() {
 }
 
 double TargetedAction::advance(double seconds) {
-    if (done_) return seconds;
-    if (!target_) return 0;
+    if (done_)
+        return seconds;
+    if (!target_)
+        return 0;
     elapsed_ += seconds;
     const double remaining = action_->advance(seconds);
-    if (!target_ || !action_->isDone()) return 0;
+    if (isInterrupted() || !action_->isDone())
+        return 0;
     actionRunning_ = false;
     action_->stop();
     done_ = true;

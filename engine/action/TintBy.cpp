@@ -31,12 +31,15 @@ TintBy* TintBy::clone() const {
 
 void TintBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    if (target) from_ = target->getColor();
+    if (target)
+        from_ = target->getColor();
 }
 
 void TintBy::update(float progress) {
-    if (!target_) return;
-    target_->setColor(Color3B(shiftChannel(from_.r, deltaRed_, progress), shiftChannel(from_.g, deltaGreen_, progress),
+    if (!target_)
+        return;
+    target_->setColor(Color3B(shiftChannel(from_.r, deltaRed_, progress),
+                              shiftChannel(from_.g, deltaGreen_, progress),
                               shiftChannel(from_.b, deltaBlue_, progress)));
 }
 

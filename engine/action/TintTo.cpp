@@ -8,7 +8,8 @@ namespace engine {
 
 namespace {
 uint8_t mixChannel(uint8_t from, uint8_t to, float progress) {
-    return static_cast<uint8_t>(std::lround(std::lerp(static_cast<float>(from), static_cast<float>(to), progress)));
+    return static_cast<uint8_t>(
+        std::lround(std::lerp(static_cast<float>(from), static_cast<float>(to), progress)));
 }
 }  // namespace
 
@@ -31,11 +32,13 @@ TintTo* TintTo::clone() const {
 
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    if (target) from_ = target->getColor();
+    if (target)
+        from_ = target->getColor();
 }
 
 void TintTo::update(float progress) {
-    if (!target_) return;
+    if (!target_)
+        return;
     target_->setColor(Color3B(mixChannel(from_.r, to_.r, progress), mixChannel(from_.g, to_.g, progress),
                               mixChannel(from_.b, to_.b, progress)));
 }

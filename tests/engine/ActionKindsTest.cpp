@@ -26,7 +26,8 @@ struct KindCase {
 void runCases(const KindCase* begin, const KindCase* end) {
     for (const KindCase* c = begin; c != end; ++c) {
         RefPtr<Node> node = Node::create();
-        if (c->prepare) c->prepare(node.get());
+        if (c->prepare)
+            c->prepare(node.get());
         Runner runner(c->make(), node.get());
         ASSERT_TRUE(runner.action) << c->name;
         runner.frames(c->frames);
@@ -38,9 +39,7 @@ void runCases(const KindCase* begin, const KindCase* end) {
 }  // namespace
 
 TEST_F(ActionTest, FadesAndTintsStartFromTheCurrentValue) {
-    const auto opacity = [](uint8_t value) {
-        return [value](Node* node) { node->setOpacity(value); };
-    };
+    const auto opacity = [](uint8_t value) { return [value](Node* node) { node->setOpacity(value); }; };
     const auto expectOpacity = [](int expected) {
         return [expected](const Node* node, const char* name) {
             EXPECT_EQ(node->getOpacity(), expected) << name;
@@ -48,15 +47,18 @@ TEST_F(ActionTest, FadesAndTintsStartFromTheCurrentValue) {
     };
     const auto expectColor = [](Color3B expected) {
         return [expected](const Node* node, const char* name) {
-            EXPECT_EQ(node->getColor(), expected) << name << " got " << int(node->getColor().r) << ","
-                                                  << int(node->getColor().g) << "," << int(node->getColor().b);
+            EXPECT_EQ(node->getColor(), expected)
+                << name << " got " << int(node->getColor().r) << "," << int(node->getColor().g) << ","
+                << int(node->getColor().b);
         };
     };
     const KindCase cases[] = {
         {"fade in from 100, halfway", opacity(100), [] { return FadeIn::create(1); }, 30, expectOpacity(178)},
         {"fade in from 100, end", opacity(100), [] { return FadeIn::create(1); }, 60, expectOpacity(255)},
-        {"fade in of an opaque node holds", opacity(255), [] { return FadeIn::create(1); }, 30, expectOpacity(255)},
-        {"fade out from 200, quarter", opacity(200), [] { return FadeOut::create(1); }, 15, expectOpacity(150)},
+        {"fade in of an opaque node holds", opacity(255), [] { return FadeIn::create(1); }, 30,
+         expectOpacity(255)},
+        {"fade out from 200, quarter", opacity(200), [] { return FadeOut::create(1); }, 15,
+         expectOpacity(150)},
         {"fade out, end", opacity(200), [] { return FadeOut::create(0.3f); }, 18, expectOpacity(0)},
         {"fade to 180", opacity(0), [] { return FadeTo::create(0.5f, 180); }, 30, expectOpacity(180)},
         {"fade to 0 over 0", opacity(90), [] { return FadeTo::create(0, 0); }, 1, expectOpacity(0)},
@@ -71,9 +73,7 @@ TEST_F(ActionTest, FadesAndTintsStartFromTheCurrentValue) {
 }
 
 TEST_F(ActionTest, MovesScalesTurnsAndSkews) {
-    const auto at = [](Vec2 position) {
-        return [position](Node* node) { node->setPosition(position); };
-    };
+    const auto at = [](Vec2 position) { return [position](Node* node) { node->setPosition(position); }; };
     const auto expectPosition = [](Vec2 expected) {
         return [expected](const Node* node, const char* name) {
             EXPECT_NEAR(node->getPositionX(), expected.x, 1e-3) << name;
@@ -100,22 +100,25 @@ TEST_F(ActionTest, MovesScalesTurnsAndSkews) {
     const KindCase cases[] = {
         {"move to, halfway", at({10, 10}), [] { return MoveTo::create(1, Vec2(110, 50)); }, 30,
          expectPosition({60, 30})},
-        {"move to, end", at({10, 10}), [] { return MoveTo::create(0.2f, Vec2(-5, 7)); }, 12, expectPosition({-5, 7})},
+        {"move to, end", at({10, 10}), [] { return MoveTo::create(0.2f, Vec2(-5, 7)); }, 12,
+         expectPosition({-5, 7})},
         {"move by from the start", at({10, 10}), [] { return MoveBy::create(0.1f, Vec2(5, -20)); }, 6,
          expectPosition({15, -10})},
-        {"scale to uniform", nullptr, [] { return ScaleTo::create(0.15f, 1.1f); }, 9, expectScale(1.1f, 1.1f)},
-        {"scale to per axis, halfway", nullptr, [] { return ScaleTo::create(1, 3, 0); }, 30, expectScale(2, 0.5f)},
-        {"scale by multiplies", [](Node* n) { n->setScale(2, 0.5f); }, [] { return ScaleBy::create(0.5f, 1, 0.8f); },
-         30, expectScale(2, 0.4f)},
+        {"scale to uniform", nullptr, [] { return ScaleTo::create(0.15f, 1.1f); }, 9,
+         expectScale(1.1f, 1.1f)},
+        {"scale to per axis, halfway", nullptr, [] { return ScaleTo::create(1, 3, 0); }, 30,
+         expectScale(2, 0.5f)},
+        {"scale by multiplies", [](Node* n) { n->setScale(2, 0.5f); },
+         [] { return ScaleBy::create(0.5f, 1, 0.8f); }, 30, expectScale(2, 0.4f)},
         {"scale by flips", [](Node* n) { n->setScale(0.7f); }, [] { return ScaleBy::create(0, -1, 1); }, 1,
          expectScale(-0.7f, 0.7f)},
-        {"rotate by accumulates", [](Node* n) { n->setRotation(30); }, [] { return RotateBy::create(1, -36000); },
-         60, expectRotation(-35970)},
+        {"rotate by accumulates", [](Node* n) { n->setRotation(30); },
+         [] { return RotateBy::create(1, -36000); }, 60, expectRotation(-35970)},
         {"rotate by, quarter", nullptr, [] { return RotateBy::create(6, 1080); }, 90, expectRotation(270)},
-        {"rotate to ends exactly there", [](Node* n) { n->setRotation(780); }, [] { return RotateTo::create(1, 0); },
-         60, expectRotation(0)},
-        {"rotate to, halfway", [](Node* n) { n->setRotation(-20); }, [] { return RotateTo::create(1, 20); }, 30,
-         expectRotation(0)},
+        {"rotate to ends exactly there", [](Node* n) { n->setRotation(780); },
+         [] { return RotateTo::create(1, 0); }, 60, expectRotation(0)},
+        {"rotate to, halfway", [](Node* n) { n->setRotation(-20); }, [] { return RotateTo::create(1, 20); },
+         30, expectRotation(0)},
         {"skew by adds", [](Node* n) { n->setSkewX(5); }, [] { return SkewBy::create(0.5f, -10, 0); }, 30,
          expectSkew(-5, 0)},
         {"skew to", nullptr, [] { return SkewTo::create(0.5f, 10, 20); }, 15, expectSkew(5, 10)},
@@ -131,23 +134,21 @@ TEST_F(ActionTest, JumpsTravelLinearlyAndLiftByTheHopCurve) {
             EXPECT_NEAR(node->getPositionY(), expected.y, 1e-3) << name;
         };
     };
-    const auto at = [](Vec2 position) {
-        return [position](Node* node) { node->setPosition(position); };
-    };
+    const auto at = [](Vec2 position) { return [position](Node* node) { node->setPosition(position); }; };
     // One hop at its top: f = 0.5, lift = height * 4 * 0.25 = height.
     const KindCase cases[] = {
         {"jump by, top of the one hop", at({0, 0}), [] { return JumpBy::create(1, Vec2(100, 0), 30, 1); }, 30,
          expectPosition({50, 30})},
-        {"jump by, a quarter into one hop", at({0, 10}), [] { return JumpBy::create(1, Vec2(0, 20), 40, 1); }, 15,
-         expectPosition({0, 10 + 5 + 40 * 4 * 0.25f * 0.75f})},
+        {"jump by, a quarter into one hop", at({0, 10}), [] { return JumpBy::create(1, Vec2(0, 20), 40, 1); },
+         15, expectPosition({0, 10 + 5 + 40 * 4 * 0.25f * 0.75f})},
         {"jump by, between two hops", at({0, 0}), [] { return JumpBy::create(1, Vec2(100, 0), 30, 2); }, 30,
          expectPosition({50, 0})},
-        {"ten hops over 3 s, top of the first", at({0, 0}), [] { return JumpTo::create(3, Vec2(300, 0), 12, 10); },
-         9, expectPosition({15, 12})},
-        {"jump to lands on the point", at({20, 20}), [] { return JumpTo::create(0.5f, Vec2(-40, 5), 50, 3); }, 30,
-         expectPosition({-40, 5})},
-        {"jump by lands on the offset", at({20, 20}), [] { return JumpBy::create(0.5f, Vec2(-40, 5), 50, 3); }, 30,
-         expectPosition({-20, 25})},
+        {"ten hops over 3 s, top of the first", at({0, 0}),
+         [] { return JumpTo::create(3, Vec2(300, 0), 12, 10); }, 9, expectPosition({15, 12})},
+        {"jump to lands on the point", at({20, 20}), [] { return JumpTo::create(0.5f, Vec2(-40, 5), 50, 3); },
+         30, expectPosition({-40, 5})},
+        {"jump by lands on the offset", at({20, 20}),
+         [] { return JumpBy::create(0.5f, Vec2(-40, 5), 50, 3); }, 30, expectPosition({-20, 25})},
     };
     runCases(std::begin(cases), std::end(cases));
 }
@@ -159,9 +160,7 @@ TEST_F(ActionTest, BezierByIsRelativeToTheStartAndBezierToIsAbsolute) {
             EXPECT_NEAR(node->getPositionY(), expected.y, 1e-3) << name;
         };
     };
-    const auto at = [](Vec2 position) {
-        return [position](Node* node) { node->setPosition(position); };
-    };
+    const auto at = [](Vec2 position) { return [position](Node* node) { node->setPosition(position); }; };
     // Halfway along a cubic: 3/8 c1 + 3/8 c2 + 1/8 end (from a start of 0).
     const BezierConfig arc{Vec2(35, 25), Vec2(70, 25), Vec2(0, 0)};
     const KindCase cases[] = {
@@ -170,11 +169,17 @@ TEST_F(ActionTest, BezierByIsRelativeToTheStartAndBezierToIsAbsolute) {
         {"by, end back at the start", at({100, 100}), [&] { return BezierBy::create(10, arc); }, 600,
          expectPosition({100, 100})},
         {"to, halfway", at({100, 100}),
-         [] { return BezierTo::create(1, BezierConfig{Vec2(100, 200), Vec2(300, 200), Vec2(300, 100)}); }, 30,
-         expectPosition({0.125f * 100 + 0.375f * 100 + 0.375f * 300 + 0.125f * 300, 100 * 0.25f + 200 * 0.75f})},
+         [] {
+             return BezierTo::create(1, BezierConfig{Vec2(100, 200), Vec2(300, 200), Vec2(300, 100)});
+         },
+         30,
+         expectPosition(
+             {0.125f * 100 + 0.375f * 100 + 0.375f * 300 + 0.125f * 300, 100 * 0.25f + 200 * 0.75f})},
         {"to, end", at({100, 100}),
-         [] { return BezierTo::create(1, BezierConfig{Vec2(100, 200), Vec2(300, 200), Vec2(300, 100)}); }, 60,
-         expectPosition({300, 100})},
+         [] {
+             return BezierTo::create(1, BezierConfig{Vec2(100, 200), Vec2(300, 200), Vec2(300, 100)});
+         },
+         60, expectPosition({300, 100})},
     };
     runCases(std::begin(cases), std::end(cases));
 }
@@ -183,7 +188,7 @@ TEST_F(ActionTest, EaseCurves) {
     struct Case {
         const char* name;
         std::function<ActionInterval*(ActionInterval*)> ease;
-        int frames;  // of 60
+        int frames;       // of 60
         float expectedX;  // of a move by 100
     };
     const Case cases[] = {
@@ -241,15 +246,16 @@ TEST_F(ActionTest, CallBackMayRemoveItsOwnTargetOrItsParent) {
         AutoreleasePool::getInstance().clear();  // the tree alone holds them now
         bool after = false;
         {
-            Runner runner(Sequence::create(CallFunc::create([&] {
-                                               if (c.removeParent) {
-                                                   parent->removeFromParent();
-                                               } else {
-                                                   child->removeFromParent();
-                                               }
-                                           }),
-                                           MoveBy::create(0, Vec2(1, 1)), CallFunc::create([&] { after = true; })),
-                          child);
+            Runner runner(
+                Sequence::create(CallFunc::create([&] {
+                                     if (c.removeParent) {
+                                         parent->removeFromParent();
+                                     } else {
+                                         child->removeFromParent();
+                                     }
+                                 }),
+                                 MoveBy::create(0, Vec2(1, 1)), CallFunc::create([&] { after = true; })),
+                child);
             runner.frames(1);
             EXPECT_TRUE(runner.finished) << c.name;
             EXPECT_TRUE(after) << c.name << ": the rest of the step runs on the held node";

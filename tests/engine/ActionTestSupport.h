@@ -14,7 +14,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct Runner {
     Runner(engine::FiniteTimeAction* started, engine::Node* target) : action(started) {
-        if (action) action->startWithTarget(target);
+        if (action)
+            action->startWithTarget(target);
     }
     ~Runner() { stop(); }
 
@@ -28,7 +29,8 @@ struct Runner {
         }
     }
     void stop() {
-        if (action && !stopped) action->stop();
+        if (action && !stopped)
+            action->stop();
         stopped = true;
     }
 
@@ -41,11 +43,13 @@ class TrackedNode : public engine::Node {
 public:
     static TrackedNode* create(bool* destroyed) {
         auto* node = engine::createAutoreleased<TrackedNode>();
-        if (node) node->destroyed_ = destroyed;
+        if (node)
+            node->destroyed_ = destroyed;
         return node;
     }
     ~TrackedNode() override {
-        if (destroyed_) *destroyed_ = true;
+        if (destroyed_)
+            *destroyed_ = true;
     }
 
 private:
