@@ -61,7 +61,10 @@ bool Texture2D::readPngSize(const std::vector<uint8_t>& bytes, int& wide, int& h
 }
 
 Texture2D* Texture2D::createWithImageData(const std::vector<uint8_t>& bytes, const std::string& key) {
-    return createAutoreleased<Texture2D>(bytes, key);
+    auto* texture = new Texture2D();
+    if (texture->initWithImageData(bytes, key)) return static_cast<Texture2D*>(texture->autorelease());
+    delete texture;
+    return nullptr;
 }
 
 bool Texture2D::initWithImageData(const std::vector<uint8_t>& bytes, const std::string& key) {

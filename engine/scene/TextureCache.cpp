@@ -1,5 +1,6 @@
 #include "engine/scene/TextureCache.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
