@@ -72,8 +72,9 @@ public:
 
     // Moves the action on by `seconds`. Once it has finished, answers the time of this advance
     // that lies past its end (at most TIME_TOLERANCE below zero), which whatever follows it
-    // carries on with; the answer means nothing while it still runs.
-    virtual double advance(double seconds) = 0;
+    // carries on with; the answer means nothing while it still runs. A kind overrides either
+    // this or step(); the default steps and leaves nothing over.
+    virtual double advance(double seconds);
 
 protected:
     double duration_ = 0;
