@@ -83,8 +83,8 @@ private:
 
     SDL_Texture* textureOf(Texture2D* texture);
     SDL_Texture* particleTexture(const std::string& file);
-    SDL_Texture* lineTexture(const std::string& text, const std::string& fontPath, float size, bool bold, int& width,
-                             int& height);
+    SDL_Texture* lineTexture(const std::string& text, const std::string& fontPath, float size, bool bold,
+                             int& width, int& height);
     void dropUnusedLines();
 
     struct Vec2Screen {
@@ -107,6 +107,7 @@ private:
     };
     std::map<const void*, UploadedTexture> textures_;
     std::set<const Texture2D*> reportedUndecoded_;
+    std::set<std::string> reportedMissing_;
     std::map<std::string, SDL_Texture*> particleTextures_;
     SDL_Texture* defaultParticleTexture_ = nullptr;
 

@@ -36,7 +36,8 @@ SDL_Surface* SdlImageDecoder::decode(const std::vector<uint8_t>& bytes, const ch
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (!rgba) log("image: cannot convert %s: %s", origin, SDL_GetError());
+    if (!rgba)
+        log("image: cannot convert %s: %s", origin, SDL_GetError());
     return rgba;
 }
 
@@ -49,13 +50,16 @@ void SdlImageDecoder::install() {
     Texture2D::setPixelDecoder([](Texture2D& texture, const std::vector<uint8_t>& bytes) {
         const std::string origin = texture.getPath().empty() ? std::string("image data") : texture.getPath();
         SDL_Surface* surface = decode(bytes, origin.c_str());
-        if (!surface) return false;
+        if (!surface)
+            return false;
         attach(texture, surface);
         return true;
     });
 }
 
-void SdlImageDecoder::uninstall() { Texture2D::setPixelDecoder(nullptr); }
+void SdlImageDecoder::uninstall() {
+    Texture2D::setPixelDecoder(nullptr);
+}
 
 SDL_Surface* SdlImageDecoder::surfaceOf(const Texture2D& texture) {
     const auto& data = texture.getBackendData();
