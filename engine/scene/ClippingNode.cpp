@@ -15,7 +15,7 @@ ClippingNode* ClippingNode::create(Node* stencil) {
 }
 
 ClippingNode::~ClippingNode() {
-    if (stencil_ && stencil_->isRunning()) {
+    if (stencil_ && stencil_->isRunning() && !stencil_->getParent()) {
         stencil_->onExitTransitionDidStart();
         stencil_->onExit();
     }
@@ -37,12 +37,12 @@ bool ClippingNode::initWithStencil(Node* stencil) {
 void ClippingNode::setStencil(Node* stencil) {
     if (stencil_.get() == stencil)
         return;
-    if (stencil_ && stencil_->isRunning()) {
+    if (stencil_ && stencil_->isRunning() && !stencil_->getParent()) {
         stencil_->onExitTransitionDidStart();
         stencil_->onExit();
     }
     stencil_ = stencil;
-    if (stencil_ && isRunning()) {
+    if (stencil_ && isRunning() && !stencil_->isRunning() && !stencil_->getParent()) {
         stencil_->onEnter();
         stencil_->onEnterTransitionDidFinish();
     }
@@ -65,26 +65,27 @@ bool ClippingNode::containsWorldPoint(const Vec2& worldPoint) const {
     return inside != inverted_;
 }
 
+// A stencil placed in the tree elsewhere follows its own parent instead.
 void ClippingNode::onEnter() {
     Node::onEnter();
-    if (stencil_)
+    if (stencil_ && !stencil_->isRunning() && !stencil_->getParent())
         stencil_->onEnter();
 }
 
 void ClippingNode::onEnterTransitionDidFinish() {
     Node::onEnterTransitionDidFinish();
-    if (stencil_)
+    if (stencil_ && stencil_->isRunning() && !stencil_->getParent())
         stencil_->onEnterTransitionDidFinish();
 }
 
 void ClippingNode::onExitTransitionDidStart() {
-    if (stencil_)
+    if (stencil_ && stencil_->isRunning() && !stencil_->getParent())
         stencil_->onExitTransitionDidStart();
     Node::onExitTransitionDidStart();
 }
 
 void ClippingNode::onExit() {
-    if (stencil_)
+    if (stencil_ && stencil_->isRunning() && !stencil_->getParent())
         stencil_->onExit();
     Node::onExit();
 }
