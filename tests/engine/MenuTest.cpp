@@ -94,8 +94,12 @@ TEST_F(MenuTest, SelectionFollowsTheFingerAndReleaseInsideActivates) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"tap", {{Step::DOWN, onA}, {Step::UP, onA}}, {"a selected", "a unselected", "a activate", "a callback"}},
-        {"release outside", {{Step::DOWN, onA}, {Step::MOVE, off}, {Step::UP, off}}, {"a selected", "a unselected"}},
+        {"tap",
+         {{Step::DOWN, onA}, {Step::UP, onA}},
+         {"a selected", "a unselected", "a activate", "a callback"}},
+        {"release outside",
+         {{Step::DOWN, onA}, {Step::MOVE, off}, {Step::UP, off}},
+         {"a selected", "a unselected"}},
         {"off and back on",
          {{Step::DOWN, onA}, {Step::MOVE, off}, {Step::MOVE, onA}, {Step::UP, onA}},
          {"a selected", "a unselected", "a selected", "a unselected", "a activate", "a callback"}},
@@ -104,7 +108,8 @@ TEST_F(MenuTest, SelectionFollowsTheFingerAndReleaseInsideActivates) {
          {"a selected", "a unselected", "b selected", "b unselected", "b activate", "b callback"}},
         {"cancelled", {{Step::DOWN, onA}, {Step::CANCEL, onA}}, {"a selected", "a unselected"}},
         {"down between the items", {{Step::DOWN, off}, {Step::MOVE, onA}, {Step::UP, onA}}, {}},
-        {"edge counts as inside", {{Step::DOWN, Vec2(150, 75)}, {Step::UP, Vec2(250, 125)}},
+        {"edge counts as inside",
+         {{Step::DOWN, Vec2(150, 75)}, {Step::UP, Vec2(250, 125)}},
          {"a selected", "a unselected", "a activate", "a callback"}},
     };
     for (const Case& c : cases) {
@@ -112,10 +117,18 @@ TEST_F(MenuTest, SelectionFollowsTheFingerAndReleaseInsideActivates) {
         record_.clear();
         for (const Touch1& touch : c.touches) {
             switch (touch.step) {
-                case Step::DOWN: app_.touchDown(touch.at); break;
-                case Step::MOVE: app_.touchMove(touch.at); break;
-                case Step::UP: app_.touchUp(touch.at); break;
-                case Step::CANCEL: app_.touchCancel(touch.at); break;
+                case Step::DOWN:
+                    app_.touchDown(touch.at);
+                    break;
+                case Step::MOVE:
+                    app_.touchMove(touch.at);
+                    break;
+                case Step::UP:
+                    app_.touchUp(touch.at);
+                    break;
+                case Step::CANCEL:
+                    app_.touchCancel(touch.at);
+                    break;
             }
         }
         EXPECT_EQ(record_, c.expected);
@@ -230,7 +243,8 @@ TEST(MenuToggleTest, FlipsBeforeTheCallbackAndWraps) {
     auto* on = MenuItemSprite::create(plainImage(60, 30), nullptr);
     std::vector<unsigned> seen;
     MenuItemToggle* toggle = MenuItemToggle::createWithCallback(
-        [&](Ref* sender) { seen.push_back(static_cast<MenuItemToggle*>(sender)->getSelectedIndex()); }, off, on);
+        [&](Ref* sender) { seen.push_back(static_cast<MenuItemToggle*>(sender)->getSelectedIndex()); }, off,
+        on);
     ASSERT_NE(toggle, nullptr);
     EXPECT_EQ(toggle->getSelectedIndex(), 0u);
     EXPECT_EQ(toggle->getContentSize(), Size(40, 40));
@@ -310,9 +324,8 @@ TEST(MenuItemLabelTest, ZoomsWhilePressedAndIsBackToItsScaleWhenItFires) {
     HeadlessApp app;
     Label* text = Label::createWithSystemFont("Submit", "", 20);
     float scaleWhenFired = 0;
-    MenuItemLabel* item = MenuItemLabel::create(text, [&](Ref* sender) {
-        scaleWhenFired = static_cast<Node*>(sender)->getScale();
-    });
+    MenuItemLabel* item = MenuItemLabel::create(
+        text, [&](Ref* sender) { scaleWhenFired = static_cast<Node*>(sender)->getScale(); });
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->getContentSize(), text->getContentSize());
     item->setScale(0.5f);
