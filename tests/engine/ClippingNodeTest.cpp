@@ -99,8 +99,8 @@ TEST(ClippingNodeTest, WithoutAStencilNothingIsClipped) {
 
 TEST(ClippingNodeTest, StencilRunsWhileTheClippingNodeIsInTheScene) {
     HeadlessApp app;
-    Sprite* stencil = squareStencil();
-    ClippingNode* clipping = ClippingNode::create(stencil);
+    RefPtr<Sprite> stencil(squareStencil());
+    ClippingNode* clipping = ClippingNode::create(stencil.get());
     int ticks = 0;
     stencil->schedule([&](float) { ++ticks; }, "tick");
     EXPECT_FALSE(stencil->isRunning());
