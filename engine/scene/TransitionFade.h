@@ -1,5 +1,6 @@
 // The outgoing scene fades out to a colour over the first half of the time, then the incoming
-// scene fades in from it over the second half.
+// scene fades in from it over the second half. A renderer covers the picture with the colour at
+// getFadeOpacity() after drawing the visible scene.
 #pragma once
 
 #include "engine/scene/TransitionScene.h"
