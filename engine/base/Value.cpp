@@ -1,6 +1,8 @@
 #include "engine/base/Value.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -18,41 +20,111 @@ std::string formatFloating(double number, bool single) {
     return std::string(buffer, result.ptr);
 }
 
-void describe(const Value& value, std::string& out, int depth) {
-    const std::string indent(static_cast<size_t>(depth) * 2, ' ');
+void appendJsonText(std::string& out, std::string_view text) {
+    out += '"';
+    for (char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                    out += escaped;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+void appendJsonReal(std::string& out, double number, bool single) {
+    if (std::isnan(number)) {
+        out += "\"nan\"";
+        return;
+    }
+    if (std::isinf(number)) {
+        out += number > 0 ? "\"inf\"" : "\"-inf\"";
+        return;
+    }
+    const std::string text = formatFloating(number, single);
+    out += text;
+    // Keeps a real apart from an integer for whoever reads the line back.
+    if (text.find_first_of(".e") == std::string::npos)
+        out += ".0";
+}
+
+void describe(const Value& value, std::string& out) {
     switch (value.getType()) {
+        case Value::Type::NONE:
+            out += "null";
+            break;
+        case Value::Type::BOOLEAN:
+            out += value.asBool() ? "true" : "false";
+            break;
+        case Value::Type::BYTE:
+        case Value::Type::INTEGER:
+        case Value::Type::UNSIGNED:
+            out += std::to_string(value.asInt64());
+            break;
+        case Value::Type::FLOAT:
+        case Value::Type::DOUBLE:
+            appendJsonReal(out, value.asDouble(), value.getType() == Value::Type::FLOAT);
+            break;
+        case Value::Type::STRING:
+            appendJsonText(out, value.asString());
+            break;
         case Value::Type::VECTOR: {
-            out += "[\n";
+            out += '[';
+            const char* separator = "";
             for (const Value& element : value.asValueVector()) {
-                out += indent + "  ";
-                describe(element, out, depth + 1);
-                out += "\n";
+                out += separator;
+                describe(element, out);
+                separator = ", ";
             }
-            out += indent + "]";
+            out += ']';
             break;
         }
         case Value::Type::MAP: {
-            out += "{\n";
+            out += '{';
+            const char* separator = "";
             for (const auto& [key, element] : value.asValueMap()) {
-                out += indent + "  " + key + ": ";
-                describe(element, out, depth + 1);
-                out += "\n";
+                out += separator;
+                appendJsonText(out, key);
+                out += ": ";
+                describe(element, out);
+                separator = ", ";
             }
-            out += indent + "}";
+            out += '}';
             break;
         }
         case Value::Type::INT_KEY_MAP: {
-            out += "{\n";
+            out += '{';
+            const char* separator = "";
             for (const auto& [key, element] : value.asIntKeyMap()) {
-                out += indent + "  " + std::to_string(key) + ": ";
-                describe(element, out, depth + 1);
-                out += "\n";
+                out += separator;
+                appendJsonText(out, std::to_string(key));
+                out += ": ";
+                describe(element, out);
+                separator = ", ";
             }
-            out += indent + "}";
+            out += '}';
             break;
         }
-        default:
-            out += value.asString();
     }
 }
 
@@ -62,7 +134,8 @@ const Value Value::Null;
 
 int64_t parseLeadingInteger(std::string_view text) {
     size_t position = 0;
-    while (position < text.size() && (text[position] == ' ' || (text[position] >= '\t' && text[position] <= '\r'))) {
+    while (position < text.size() &&
+           (text[position] == ' ' || (text[position] >= '\t' && text[position] <= '\r'))) {
         ++position;
     }
     bool negative = false;
@@ -89,11 +162,16 @@ int64_t parseLeadingInteger(std::string_view text) {
 
 bool Value::isNumber() const {
     const Type type = getType();
-    return type == Type::INTEGER || type == Type::FLOAT || type == Type::DOUBLE;
+    return type == Type::BYTE || type == Type::INTEGER || type == Type::UNSIGNED || type == Type::FLOAT ||
+           type == Type::DOUBLE;
 }
 
 int64_t Value::asInt64() const {
     switch (getType()) {
+        case Type::BYTE:
+            return std::get<unsigned char>(data_);
+        case Type::UNSIGNED:
+            return std::get<unsigned int>(data_);
         case Type::BOOLEAN:
             return std::get<bool>(data_) ? 1 : 0;
         case Type::INTEGER:
@@ -101,9 +179,12 @@ int64_t Value::asInt64() const {
         case Type::FLOAT:
         case Type::DOUBLE: {
             const double number = asDouble();
-            if (!(number == number)) return 0;
-            if (number >= 9.2e18) return std::numeric_limits<int64_t>::max();
-            if (number <= -9.2e18) return std::numeric_limits<int64_t>::min();
+            if (!(number == number))
+                return 0;
+            if (number >= 9.2e18)
+                return std::numeric_limits<int64_t>::max();
+            if (number <= -9.2e18)
+                return std::numeric_limits<int64_t>::min();
             return static_cast<int64_t>(number);
         }
         case Type::STRING:
@@ -115,13 +196,18 @@ int64_t Value::asInt64() const {
 
 int Value::asInt() const {
     const int64_t wide = asInt64();
-    if (wide > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (wide < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    if (wide > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (wide < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
     return static_cast<int>(wide);
 }
 
 double Value::asDouble() const {
     switch (getType()) {
+        case Type::BYTE:
+        case Type::UNSIGNED:
+            return static_cast<double>(asInt64());
         case Type::BOOLEAN:
             return std::get<bool>(data_) ? 1 : 0;
         case Type::INTEGER:
@@ -138,12 +224,16 @@ double Value::asDouble() const {
 }
 
 float Value::asFloat() const {
-    if (getType() == Type::FLOAT) return std::get<float>(data_);
+    if (getType() == Type::FLOAT)
+        return std::get<float>(data_);
     return static_cast<float>(asDouble());
 }
 
 bool Value::asBool() const {
     switch (getType()) {
+        case Type::BYTE:
+        case Type::UNSIGNED:
+            return asInt64() != 0;
         case Type::BOOLEAN:
             return std::get<bool>(data_);
         case Type::INTEGER:
@@ -162,6 +252,9 @@ bool Value::asBool() const {
 
 std::string Value::asString() const {
     switch (getType()) {
+        case Type::BYTE:
+        case Type::UNSIGNED:
+            return std::to_string(asInt64());
         case Type::BOOLEAN:
             return std::get<bool>(data_) ? "true" : "false";
         case Type::INTEGER:
@@ -178,32 +271,38 @@ std::string Value::asString() const {
 }
 
 const ValueVector& Value::asValueVector() const {
-    if (auto* box = std::get_if<Box<ValueVector>>(&data_)) return box->get();
+    if (auto* box = std::get_if<Box<ValueVector>>(&data_))
+        return box->get();
     return kEmptyVector;
 }
 
 const ValueMap& Value::asValueMap() const {
-    if (auto* box = std::get_if<Box<ValueMap>>(&data_)) return box->get();
+    if (auto* box = std::get_if<Box<ValueMap>>(&data_))
+        return box->get();
     return kEmptyMap;
 }
 
 const ValueMapIntKey& Value::asIntKeyMap() const {
-    if (auto* box = std::get_if<Box<ValueMapIntKey>>(&data_)) return box->get();
+    if (auto* box = std::get_if<Box<ValueMapIntKey>>(&data_))
+        return box->get();
     return kEmptyIntKeyMap;
 }
 
 ValueVector& Value::mutableVector() {
-    if (!std::holds_alternative<Box<ValueVector>>(data_)) data_ = Box<ValueVector>();
+    if (!std::holds_alternative<Box<ValueVector>>(data_))
+        data_ = Box<ValueVector>();
     return std::get<Box<ValueVector>>(data_).get();
 }
 
 ValueMap& Value::mutableMap() {
-    if (!std::holds_alternative<Box<ValueMap>>(data_)) data_ = Box<ValueMap>();
+    if (!std::holds_alternative<Box<ValueMap>>(data_))
+        data_ = Box<ValueMap>();
     return std::get<Box<ValueMap>>(data_).get();
 }
 
 ValueMapIntKey& Value::mutableIntKeyMap() {
-    if (!std::holds_alternative<Box<ValueMapIntKey>>(data_)) data_ = Box<ValueMapIntKey>();
+    if (!std::holds_alternative<Box<ValueMapIntKey>>(data_))
+        data_ = Box<ValueMapIntKey>();
     return std::get<Box<ValueMapIntKey>>(data_).get();
 }
 
@@ -218,15 +317,20 @@ const Value& Value::at(std::size_t index) const {
 
 std::string Value::getDescription() const {
     std::string out;
-    describe(*this, out, 0);
+    describe(*this, out);
     return out;
 }
 
 bool Value::operator==(const Value& other) const {
-    if (getType() != other.getType()) return false;
+    if (getType() != other.getType())
+        return false;
     switch (getType()) {
         case Type::NONE:
             return true;
+        case Type::BYTE:
+            return std::get<unsigned char>(data_) == std::get<unsigned char>(other.data_);
+        case Type::UNSIGNED:
+            return std::get<unsigned int>(data_) == std::get<unsigned int>(other.data_);
         case Type::BOOLEAN:
             return std::get<bool>(data_) == std::get<bool>(other.data_);
         case Type::INTEGER:

@@ -20,14 +20,28 @@ using ValueMapIntKey = std::map<int, Value>;
 
 class Value {
 public:
-    enum class Type { NONE, BOOLEAN, INTEGER, FLOAT, DOUBLE, STRING, VECTOR, MAP, INT_KEY_MAP };
+    // BYTE and UNSIGNED exist for code that builds them; property lists read integers as INTEGER.
+    enum class Type {
+        NONE,
+        BYTE,
+        INTEGER,
+        UNSIGNED,
+        FLOAT,
+        DOUBLE,
+        BOOLEAN,
+        STRING,
+        VECTOR,
+        MAP,
+        INT_KEY_MAP
+    };
 
     static const Value Null;
 
     Value() = default;
     explicit Value(bool value) : data_(value) {}
+    explicit Value(unsigned char value) : data_(value) {}
     explicit Value(int value) : data_(static_cast<int64_t>(value)) {}
-    explicit Value(unsigned int value) : data_(static_cast<int64_t>(value)) {}
+    explicit Value(unsigned int value) : data_(value) {}
     explicit Value(long value) : data_(static_cast<int64_t>(value)) {}
     explicit Value(long long value) : data_(static_cast<int64_t>(value)) {}
     explicit Value(float value) : data_(value) {}
@@ -48,7 +62,7 @@ public:
     int64_t asInt64() const;
     float asFloat() const;
     double asDouble() const;
-    bool asBool() const;  // text: false for "", "0" and "false"
+    bool asBool() const;           // text: false for "", "0" and "false"
     std::string asString() const;  // int: decimal; null: ""
 
     // The collection itself, or a shared empty one when the value is of another kind.
@@ -67,6 +81,8 @@ public:
     // Vector lookup: the element, or Null when out of range.
     const Value& at(std::size_t index) const;
 
+    // One line of JSON: keys in map order, texts quoted and escaped, reals always with a point
+    // or an exponent ("nan" and "inf" as quoted texts).
     std::string getDescription() const;
 
     bool operator==(const Value& other) const;
@@ -92,8 +108,9 @@ private:
         std::unique_ptr<T> item_;
     };
 
-    std::variant<std::monostate, bool, int64_t, float, double, std::string, Box<ValueVector>, Box<ValueMap>,
-                 Box<ValueMapIntKey>>
+    // In the order of Type.
+    std::variant<std::monostate, unsigned char, int64_t, unsigned int, float, double, bool, std::string,
+                 Box<ValueVector>, Box<ValueMap>, Box<ValueMapIntKey>>
         data_;
 };
 

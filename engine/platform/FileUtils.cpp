@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Plist.h"
@@ -29,21 +27,31 @@ bool isAbsolute(const std::string& path) {
     return !path.empty() && path.front() == '/';
 }
 
-// Reads a whole regular file; false when it cannot be opened or read.
+// Reads a whole regular file; false when it is missing, not a regular file, or cannot be read.
 template <class Container>
 bool readWholeFile(const std::string& path, Container& out) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    stream.seekg(0, std::ios::end);
-    const std::streamoff size = stream.tellg();
-    if (size < 0)
-        return false;
-    stream.seekg(0, std::ios::beg);
-    out.resize(static_cast<size_t>(size));
-    if (size > 0)
-        stream.read(reinterpret_cast<char*>(out.data()), size);
-    return static_cast<bool>(stream) || stream.eof();
+    struct stat facts {};
+    bool ok = ::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode);
+    if (ok) {
+        out.resize(static_cast<size_t>(facts.st_size));
+        size_t filled = 0;
+        while (filled < out.size()) {
+            const ssize_t got = ::read(fd, reinterpret_cast<char*>(out.data()) + filled, out.size() - filled);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            filled += static_cast<size_t>(got);
+        }
+        // A file that shrank while it was read answers what it held.
+        out.resize(filled);
+        ok = filled == static_cast<size_t>(facts.st_size);
+    }
+    ::close(fd);
+    return ok;
 }
 
 bool writeAll(int fd, const char* bytes, size_t size) {

@@ -246,7 +246,9 @@ public:
             case Value::Type::BOOLEAN:
                 line(depth, value.asBool() ? "<true/>\n" : "<false/>\n");
                 break;
+            case Value::Type::BYTE:
             case Value::Type::INTEGER:
+            case Value::Type::UNSIGNED:
                 line(depth, "<integer>");
                 out_ += std::to_string(value.asInt64());
                 out_ += "</integer>\n";

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/base/Value.h"
 
 using engine::Value;
@@ -12,8 +15,18 @@ TEST(ValueConversion, TextToIntFollowsAtoi) {
         int expected;
     };
     const Case cases[] = {
-        {"7", 7}, {"  42", 42}, {"-3", -3}, {"+5", 5}, {"12abc", 12}, {"abc", 0}, {"", 0},
-        {"3.9", 3}, {"\t\n9", 9}, {"- 4", 0}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+        {"7", 7},
+        {"  42", 42},
+        {"-3", -3},
+        {"+5", 5},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"3.9", 3},
+        {"\t\n9", 9},
+        {"- 4", 0},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Value(c.text).asInt(), c.expected) << "text \"" << c.text << "\"";
@@ -48,4 +61,133 @@ TEST(ValueCopy, CopiesAreDeep) {
     copy.mutableVector()[0].mutableMap()["k"] = Value("changed");
     EXPECT_EQ(original.at(0)["k"].asString(), "v");
     EXPECT_FALSE(original == copy);
+}
+
+TEST(ValueConversion, EveryKindToEveryScalar) {
+    struct Case {
+        const char* name;
+        Value value;
+        int64_t asInt64;
+        double asDouble;
+        bool asBool;
+        const char* asString;
+    };
+    const Case cases[] = {
+        {"null", Value(), 0, 0, false, ""},
+        {"true", Value(true), 1, 1, true, "true"},
+        {"false", Value(false), 0, 0, false, "false"},
+        {"byte", Value(static_cast<unsigned char>(65)), 65, 65, true, "65"},
+        {"integer", Value(-12), -12, -12, true, "-12"},
+        {"zero", Value(0), 0, 0, false, "0"},
+        {"epoch past 2038", Value(4102444800LL), 4102444800LL, 4102444800.0, true, "4102444800"},
+        {"unsigned", Value(4000000000u), 4000000000LL, 4000000000.0, true, "4000000000"},
+        {"float", Value(2.5f), 2, 2.5, true, "2.5"},
+        {"double truncates toward zero", Value(-3.75), -3, -3.75, true, "-3.75"},
+        {"not a number", Value(std::nan("")), 0, std::nan(""), true, "nan"},
+        {"text number", Value("42"), 42, 42, true, "42"},
+        {"text real", Value("0.5"), 0, 0.5, true, "0.5"},
+        {"text zero", Value("0"), 0, 0, false, "0"},
+        {"text false", Value("false"), 0, 0, false, "false"},
+        {"empty text", Value(""), 0, 0, false, ""},
+        {"text word", Value("yes"), 0, 0, true, "yes"},
+        {"list", Value(ValueVector{Value(1)}), 0, 0, false, ""},
+        {"map", Value(ValueMap{{"a", Value(1)}}), 0, 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.asInt64(), c.asInt64) << c.name;
+        if (std::isnan(c.asDouble)) {
+            EXPECT_TRUE(std::isnan(c.value.asDouble())) << c.name;
+        } else {
+            EXPECT_EQ(c.value.asDouble(), c.asDouble) << c.name;
+        }
+        EXPECT_EQ(c.value.asBool(), c.asBool) << c.name;
+        EXPECT_EQ(c.value.asString(), c.asString) << c.name;
+    }
+}
+
+TEST(ValueConversion, WideNumbersClampToInt) {
+    struct Case {
+        Value value;
+        int expected;
+    };
+    const Case cases[] = {
+        {Value(4102444800LL), 2147483647}, {Value(-4102444800LL), -2147483647 - 1},
+        {Value(1e30), 2147483647},         {Value(-1e30), -2147483647 - 1},
+        {Value(4000000000u), 2147483647},  {Value("-99999999999999999999999"), -2147483647 - 1},
+        {Value(2147483647), 2147483647},   {Value(-2147483647 - 1), -2147483647 - 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.asInt(), c.expected) << c.value.getDescription();
+    }
+    EXPECT_EQ(Value("99999999999999999999999").asInt64(), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(Value("-9223372036854775808").asInt64(), std::numeric_limits<int64_t>::min());
+}
+
+TEST(ValueConversion, FloatStaysFloat) {
+    EXPECT_EQ(Value(0.1f).getType(), Value::Type::FLOAT);
+    EXPECT_EQ(Value(0.1f).asFloat(), 0.1f);
+    EXPECT_EQ(Value(0.1).getType(), Value::Type::DOUBLE);
+    EXPECT_EQ(Value("1.5").asFloat(), 1.5f);
+    EXPECT_FALSE(Value(0.5f) == Value(0.5)) << "a float and a double are different kinds";
+}
+
+TEST(ValueKinds, ByteAndUnsignedAreKindsOfTheirOwn) {
+    EXPECT_EQ(Value(static_cast<unsigned char>(1)).getType(), Value::Type::BYTE);
+    EXPECT_EQ(Value(1u).getType(), Value::Type::UNSIGNED);
+    EXPECT_EQ(Value(1).getType(), Value::Type::INTEGER);
+    EXPECT_EQ(Value(1LL).getType(), Value::Type::INTEGER);
+    EXPECT_TRUE(Value(1u).isNumber());
+    EXPECT_TRUE(Value(static_cast<unsigned char>(1)).isNumber());
+    EXPECT_FALSE(Value("1").isNumber());
+    EXPECT_FALSE(Value(1u) == Value(1));
+    EXPECT_TRUE(Value(1u) == Value(1u));
+}
+
+TEST(ValueCollections, WrongKindsReadAsEmptyAndMutableAccessConverts) {
+    Value number(5);
+    EXPECT_TRUE(number.asValueMap().empty());
+    EXPECT_TRUE(number.asValueVector().empty());
+    EXPECT_TRUE(number.asIntKeyMap().empty());
+    EXPECT_TRUE(number["key"].isNull());
+    EXPECT_TRUE(number.at(3).isNull());
+    EXPECT_EQ(number.getType(), Value::Type::INTEGER) << "reading never changes the value";
+
+    number.mutableMap()["a"] = Value(1);
+    EXPECT_EQ(number.getType(), Value::Type::MAP);
+    EXPECT_EQ(number["a"], Value(1));
+
+    Value list(ValueVector{Value(1), Value(2)});
+    EXPECT_EQ(list.at(1), Value(2));
+    EXPECT_TRUE(list.at(2).isNull());
+    EXPECT_TRUE(list["a"].isNull());
+
+    const engine::ValueMapIntKey byId{{3, Value("three")}};
+    EXPECT_EQ(engine::valueAt(byId, 3), Value("three"));
+    EXPECT_TRUE(engine::valueAt(byId, 4).isNull());
+    EXPECT_EQ(byId.size(), 1u);
+}
+
+TEST(ValueDescription, IsOneLineOfJson) {
+    struct Case {
+        const char* name;
+        Value value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"null", Value(), "null"},
+        {"booleans", Value(ValueVector{Value(true), Value(false)}), "[true, false]"},
+        {"integers", Value(ValueVector{Value(-1), Value(4102444800LL), Value(7u)}), "[-1, 4102444800, 7]"},
+        {"reals keep a point", Value(ValueVector{Value(2.0), Value(0.25f), Value(1e300)}),
+         "[2.0, 0.25, 1e+300]"},
+        {"non-finite reals as text", Value(ValueVector{Value(std::nan("")), Value(-HUGE_VAL)}),
+         "[\"nan\", \"-inf\"]"},
+        {"escaped text", Value("a\"b\\c\nd\te\x01"), "\"a\\\"b\\\\c\\nd\\te\\u0001\""},
+        {"UTF-8 as it is", Value("\u65E5\u672C"), "\"\u65E5\u672C\""},
+        {"sorted map", Value(ValueMap{{"b", Value(1)}, {"a", Value(ValueMap{})}}), "{\"a\": {}, \"b\": 1}"},
+        {"int-keyed map", Value(engine::ValueMapIntKey{{2, Value("x")}}), "{\"2\": \"x\"}"},
+        {"empty list", Value(ValueVector{}), "[]"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.getDescription(), c.expected) << c.name;
+    }
 }

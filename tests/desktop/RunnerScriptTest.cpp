@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "platform/desktop/RunnerOptions.h"
+#include "platform/desktop/RunnerScript.h"
+
+namespace {
+
+using desktop::RunnerCommand;
+using desktop::RunnerOptions;
+using desktop::RunnerScript;
+using Kind = RunnerCommand::Kind;
+
+TEST(RunnerScript, ReadsEveryCommandWithItsLineAndArguments) {
+    const auto result = RunnerScript::parse(
+        "# a playthrough\n"
+        "wait 1.5\n"
+        "\n"
+        "tap 100 200   # the door\n"
+        "tapf 0.5 0.25\n"
+        "drag 10 20 30 40\n"
+        "tapnode closeButton\n"
+        "background\n"
+        "foreground\n"
+        "shot room.png\n"
+        "state\n"
+        "quit\n");
+    ASSERT_TRUE(result.ok) << result.error;
+    struct Expected {
+        Kind kind;
+        int line;
+        std::vector<float> numbers;
+        std::string text;
+    };
+    const Expected expected[] = {
+        {Kind::Wait, 2, {1.5f}, ""},
+        {Kind::Tap, 4, {100, 200}, ""},
+        {Kind::TapFraction, 5, {0.5f, 0.25f}, ""},
+        {Kind::Drag, 6, {10, 20, 30, 40}, ""},
+        {Kind::TapNode, 7, {}, "closeButton"},
+        {Kind::Background, 8, {}, ""},
+        {Kind::Foreground, 9, {}, ""},
+        {Kind::Shot, 10, {}, "room.png"},
+        {Kind::State, 11, {}, ""},
+        {Kind::Quit, 12, {}, ""},
+    };
+    ASSERT_EQ(result.commands.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const RunnerCommand& command = result.commands[i];
+        SCOPED_TRACE(RunnerScript::kindName(expected[i].kind));
+        EXPECT_EQ(command.kind, expected[i].kind);
+        EXPECT_EQ(command.line, expected[i].line);
+        EXPECT_EQ(command.numbers, expected[i].numbers);
+        EXPECT_EQ(command.text, expected[i].text);
+    }
+}
+
+TEST(RunnerScript, BadLinesFailWithTheirLineNumber) {
+    struct Case {
+        const char* name;
+        const char* script;
+        int line;
+    };
+    const Case cases[] = {
+        {"unknown word", "wait 1\njump 3\n", 2},
+        {"missing argument", "tap 10\n", 1},
+        {"extra argument", "state now\n", 1},
+        {"not a number", "wait 1\nwait soon\n", 2},
+        {"trailing garbage in a number", "\n\ntap 10px 20\n", 3},
+        {"negative wait", "wait -1\n", 1},
+        {"fraction outside the window", "tapf 1.5 0.5\n", 1},
+        {"name missing", "wait 0\ntapnode\n", 2},
+        {"command in upper case", "QUIT\n", 1},
+        {"infinite number", "wait inf\n", 1},
+    };
+    for (const Case& c : cases) {
+        const auto result = RunnerScript::parse(c.script);
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_EQ(result.errorLine, c.line) << c.name;
+        EXPECT_FALSE(result.error.empty()) << c.name;
+        EXPECT_TRUE(result.commands.empty()) << c.name;
+    }
+}
+
+TEST(RunnerScript, CommentsAndBlankLinesAreSkippedAndWindowsLineEndsAccepted) {
+    const auto result = RunnerScript::parse("   # only a comment\r\n\t\r\nwait 0.25\r\n#quit\r\n");
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_EQ(result.commands.size(), 1u);
+    EXPECT_EQ(result.commands[0].line, 3);
+    EXPECT_FLOAT_EQ(result.commands[0].numbers[0], 0.25f);
+}
+
+TEST(RunnerOptions, ReadsTheCommandLine) {
+    RunnerOptions options;
+    const auto result = options.parse({"--data", "/d", "--writable", "/w", "--script", "s.txt", "--shots",
+                                       "/s", "--size", "360x640", "--lang", "ja-JP", "--dpi", "480"},
+                                      true);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(options.dataDir, "/d");
+    EXPECT_EQ(options.writableDir, "/w");
+    EXPECT_EQ(options.scriptFile, "s.txt");
+    EXPECT_EQ(options.shotsDir, "/s");
+    EXPECT_EQ(options.width, 360);
+    EXPECT_EQ(options.height, 640);
+    EXPECT_EQ(options.languageTag, "ja-JP");
+    EXPECT_EQ(options.dpi, 480);
+}
+
+TEST(RunnerOptions, RefusesWhatItCannotUse) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool allowScript;
+    };
+    const Case cases[] = {
+        {"runner without a script", {"--data", "/d"}, true},
+        {"player given a script", {"--script", "s.txt"}, false},
+        {"size without a cross", {"--script", "s", "--size", "720"}, true},
+        {"zero size", {"--script", "s", "--size", "0x10"}, true},
+        {"huge size", {"--script", "s", "--size", "100000x10"}, true},
+        {"dpi not a number", {"--script", "s", "--dpi", "high"}, true},
+        {"option without a value", {"--script"}, true},
+        {"unknown option", {"--script", "s", "--fast", "1"}, true},
+    };
+    for (const Case& c : cases) {
+        RunnerOptions options;
+        const auto result = options.parse(c.arguments, c.allowScript);
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_FALSE(result.error.empty()) << c.name;
+    }
+}
+
+}  // namespace

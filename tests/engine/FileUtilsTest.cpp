@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Plist.h"
+#include "tests/engine/TemporaryFolder.h"
+#include "tests/engine/ValuePrinting.h"
+#include "tests/support/LogCapture.h"
+
+using engine::FileUtils;
+using engine::PlistStatus;
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using testing_support::LogCapture;
+using testing_support::TemporaryFolder;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+FileUtils& files() {
+    return *FileUtils::getInstance();
+}
+
+std::vector<std::string> namesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Runs `work` in a child process and answers how the child ended: its exit code, or 128 plus
+// the signal that ended it.
+template <class Work>
+int inChildProcess(Work work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+const ValueMap kOldSave{{"1", Value(true)}, {"name", Value("old")}};
+
+}  // namespace
+
+TEST(FileUtilsPaths, WritablePathEndsInASlash) {
+    TemporaryFolder folder;
+    files().setWritablePath(folder.path() + "saves");
+    EXPECT_EQ(files().getWritablePath(), folder.path() + "saves/");
+    files().setWritablePath(folder.path());
+    EXPECT_EQ(files().getWritablePath(), folder.path());
+}
+
+TEST(FileUtilsPaths, FullPathForFilename) {
+    TemporaryFolder folder;
+    folder.put("data/first/shared.plist", "first");
+    folder.put("data/second/shared.plist", "second");
+    folder.put("data/second/only-second.plist", "x");
+    folder.put("data/second/sources/atlas0.plist", "x");
+    folder.put("writable/save.plist", "x");
+    files().setWritablePath(folder.file("writable"));
+    files().setSearchPaths({folder.file("data/first"), folder.file("data/second/")});
+
+    struct Case {
+        std::string name;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"shared.plist", folder.file("data/first/shared.plist")},
+        {"only-second.plist", folder.file("data/second/only-second.plist")},
+        {"sources/atlas0.plist", folder.file("data/second/sources/atlas0.plist")},
+        {"nowhere.plist", ""},
+        {"save.plist", ""},  // the writable folder is not searched
+        {"", ""},
+        {folder.file("writable/save.plist"), folder.file("writable/save.plist")},
+        {folder.file("writable/missing.plist"), ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(files().fullPathForFilename(c.name), c.expected) << "name \"" << c.name << "\"";
+    }
+    EXPECT_EQ(files().getSearchPaths().size(), 2u);
+    files().addSearchPath(folder.file("data/first"));
+    EXPECT_EQ(files().getSearchPaths().size(), 2u) << "a search path is added once";
+}
+
+TEST(FileUtilsFiles, ExistenceFoldersRemovalAndRename) {
+    TemporaryFolder folder;
+    const std::string deep = folder.file("a/b/c");
+    EXPECT_TRUE(files().createDirectory(deep));
+    EXPECT_TRUE(files().isDirectoryExist(deep));
+    EXPECT_FALSE(files().isFileExist(deep));
+    EXPECT_TRUE(files().createDirectory(deep)) << "an existing folder is fine";
+
+    folder.put("a/b/c/file.txt", "x");
+    EXPECT_TRUE(files().isFileExist(folder.file("a/b/c/file.txt")));
+    EXPECT_FALSE(files().isDirectoryExist(folder.file("a/b/c/file.txt")));
+
+    EXPECT_TRUE(files().renameFile(folder.file("a/b/c/file.txt"), folder.file("a/moved.txt")));
+    EXPECT_FALSE(files().isFileExist(folder.file("a/b/c/file.txt")));
+    EXPECT_EQ(TemporaryFolder::read(folder.file("a/moved.txt")), "x");
+    {
+        LogCapture log;
+        EXPECT_FALSE(files().renameFile(folder.file("a/none.txt"), folder.file("a/other.txt")));
+        EXPECT_TRUE(log.contains("cannot rename"));
+    }
+
+    EXPECT_TRUE(files().removeFile(folder.file("a/moved.txt")));
+    EXPECT_FALSE(files().isFileExist(folder.file("a/moved.txt")));
+    EXPECT_TRUE(files().removeFile(folder.file("a/moved.txt"))) << "removing a missing file is not an error";
+
+    EXPECT_TRUE(files().removeDirectory(folder.file("a")));
+    EXPECT_FALSE(files().isDirectoryExist(folder.file("a")));
+    EXPECT_TRUE(files().removeDirectory(folder.file("a"))) << "removing a missing folder is not an error";
+}
+
+TEST(FileUtilsFiles, RemovingATreeNeverFollowsALinkOutOfIt) {
+    TemporaryFolder folder;
+    folder.put("keep/precious.txt", "mine");
+    folder.put("tree/inner/file.txt", "x");
+    fs::create_directory_symlink(folder.file("keep"), folder.file("tree/inner/link"));
+    EXPECT_TRUE(files().removeDirectory(folder.file("tree")));
+    EXPECT_FALSE(fs::exists(folder.file("tree")));
+    EXPECT_EQ(TemporaryFolder::read(folder.file("keep/precious.txt")), "mine");
+}
+
+TEST(FileUtilsFiles, WholeFileReadsAndWrites) {
+    TemporaryFolder folder;
+    const std::string bytes("a\0b\xff\n", 5);
+    ASSERT_TRUE(
+        files().writeDataToFile(std::vector<uint8_t>(bytes.begin(), bytes.end()), folder.file("bin")));
+    EXPECT_EQ(files().getStringFromFile(folder.file("bin")), bytes);
+    const std::vector<uint8_t> data = files().getDataFromFile(folder.file("bin"));
+    EXPECT_EQ(std::string(data.begin(), data.end()), bytes);
+
+    ASSERT_TRUE(files().writeStringToFile("", folder.file("empty")));
+    EXPECT_TRUE(files().isFileExist(folder.file("empty")));
+    EXPECT_EQ(files().getStringFromFile(folder.file("empty")), "");
+
+    files().setSearchPaths({folder.path()});
+    EXPECT_EQ(files().getStringFromFile("bin"), bytes) << "relative names resolve through the search paths";
+    EXPECT_EQ(files().getStringFromFile("missing"), "");
+    EXPECT_TRUE(files().getDataFromFile("missing").empty());
+    EXPECT_EQ(files().getStringFromFile(folder.path()), "") << "a folder reads as empty";
+}
+
+TEST(FileUtilsAtomicWrite, ReplacesTheOldFileAndLeavesNoTemporaryFile) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("flagData.plist");
+    ASSERT_TRUE(files().writeToFile(kOldSave, path));
+    const ValueMap newSave{{"1", Value(true)}, {"2", Value(true)}};
+    ASSERT_TRUE(files().writeToFile(newSave, path));
+    EXPECT_EQ(Value(files().getValueMapFromFile(path)), Value(newSave));
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"flagData.plist"});
+}
+
+TEST(FileUtilsAtomicWrite, TheTemporaryFileLivesInTheSameFolder) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("sub/save.plist");
+    files().createDirectory(folder.file("sub"));
+    std::string seen;
+    files().setBeforeRenameHookForTesting([&](const std::string& temporary) { seen = temporary; });
+    EXPECT_TRUE(files().writeStringToFile("x", path));
+    files().setBeforeRenameHookForTesting(nullptr);
+    EXPECT_EQ(fs::path(seen).parent_path(), fs::path(path).parent_path());
+    EXPECT_NE(seen, path);
+}
+
+TEST(FileUtilsAtomicWrite, AWriterKilledBeforeTheRenameLeavesTheOldFileWhole) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("itemData.plist");
+    ASSERT_TRUE(files().writeToFile(kOldSave, path));
+    const std::string oldBytes = TemporaryFolder::read(path);
+
+    const int ended = inChildProcess([&] {
+        files().setBeforeRenameHookForTesting([](const std::string&) { ::raise(SIGKILL); });
+        ValueMap bigger = kOldSave;
+        for (int i = 0; i < 500; ++i)
+            bigger[std::to_string(i)] = Value(true);
+        files().writeToFile(bigger, path);
+    });
+    EXPECT_EQ(ended, 128 + SIGKILL);
+    EXPECT_EQ(TemporaryFolder::read(path), oldBytes);
+    EXPECT_EQ(Value(files().getValueMapFromFile(path)), Value(kOldSave));
+}
+
+TEST(FileUtilsAtomicWrite, AFailedWriteLeavesTheOldFileAndReportsFalse) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("recordData.plist");
+    ASSERT_TRUE(files().writeToFile(kOldSave, path));
+    const std::string oldBytes = TemporaryFolder::read(path);
+
+    // The file-size limit makes the write itself fail half way.
+    const int ended = inChildProcess([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        LogCapture log;
+        const bool written = files().writeStringToFile(std::string(4096, 'x'), path);
+        ::_exit(!written && log.contains("cannot write") ? 0 : 1);
+    });
+    EXPECT_EQ(ended, 0) << "the write must fail with a log line";
+    EXPECT_EQ(TemporaryFolder::read(path), oldBytes);
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"recordData.plist"});
+}
+
+TEST(FileUtilsAtomicWrite, WritesThatCannotHappenReportFalse) {
+    TemporaryFolder folder;
+    folder.put("folder/inside.txt", "x");
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"missing folder", folder.file("missing/save.plist")},
+        {"a folder in the way", folder.file("folder")},
+        {"a folder path", folder.file("folder/")},
+        {"empty path", ""},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(files().writeStringToFile("data", c.path)) << c.name;
+        EXPECT_FALSE(log.lines().empty()) << c.name;
+    }
+    EXPECT_EQ(TemporaryFolder::read(folder.file("folder/inside.txt")), "x");
+    EXPECT_EQ(namesIn(folder.file("folder")), std::vector<std::string>{"inside.txt"});
+}
+
+TEST(FileUtilsPlist, ReadStatusTellsMissingFromUnreadable) {
+    TemporaryFolder folder;
+    const std::string good = folder.put("good.plist", engine::Plist::serialize(kOldSave));
+    const std::string array = folder.put("array.plist", engine::Plist::serialize(ValueVector{Value(1)}));
+    const std::string broken = folder.put("broken.plist", "<plist><dict><key>a</key>");
+
+    struct Case {
+        const char* name;
+        std::string path;
+        Value::Type expectedRoot;
+        PlistStatus status;
+        bool logs;
+    };
+    const Case cases[] = {
+        {"dictionary", good, Value::Type::NONE, PlistStatus::Ok, false},
+        {"dictionary as a map", good, Value::Type::MAP, PlistStatus::Ok, false},
+        {"array", array, Value::Type::NONE, PlistStatus::Ok, false},
+        {"array as a map", array, Value::Type::MAP, PlistStatus::Unreadable, true},
+        {"dictionary as a vector", good, Value::Type::VECTOR, PlistStatus::Unreadable, true},
+        {"truncated", broken, Value::Type::NONE, PlistStatus::Unreadable, true},
+        {"missing", folder.file("missing.plist"), Value::Type::NONE, PlistStatus::Missing, false},
+        {"a folder", folder.path(), Value::Type::NONE, PlistStatus::Unreadable, true},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        const engine::PlistReadResult result = files().readPlist(c.path, c.expectedRoot);
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(!log.lines().empty(), c.logs) << c.name;
+        if (c.status != PlistStatus::Ok) {
+            EXPECT_TRUE(result.value.isNull()) << c.name;
+        }
+    }
+}
+
+TEST(FileUtilsPlist, GettersAnswerEmptyForEveryFault) {
+    TemporaryFolder folder;
+    const std::string map = folder.put("map.plist", engine::Plist::serialize(kOldSave));
+    const std::string array = folder.put("array.plist", engine::Plist::serialize(ValueVector{Value(1)}));
+    const std::string broken = folder.put("broken.plist", "not a plist");
+
+    EXPECT_EQ(Value(files().getValueMapFromFile(map)), Value(kOldSave));
+    EXPECT_EQ(Value(files().getValueVectorFromFile(array)), Value(ValueVector{Value(1)}));
+    for (const std::string& path : {array, broken, folder.file("missing.plist")}) {
+        EXPECT_TRUE(files().getValueMapFromFile(path).empty()) << path;
+    }
+    for (const std::string& path : {map, broken, folder.file("missing.plist")}) {
+        EXPECT_TRUE(files().getValueVectorFromFile(path).empty()) << path;
+    }
+    EXPECT_EQ(TemporaryFolder::read(broken), "not a plist") << "reading never changes the file";
+
+    files().setSearchPaths({folder.path()});
+    EXPECT_EQ(Value(files().getValueMapFromFile("map.plist")), Value(kOldSave));
+}
+
+TEST(FileUtilsPlist, VectorFilesRoundTrip) {
+    TemporaryFolder folder;
+    const ValueVector items{Value(3), Value("4"), Value(ValueMap{{"id", Value(5)}})};
+    ASSERT_TRUE(files().writeValueVectorToFile(items, folder.file("items.plist")));
+    EXPECT_EQ(Value(files().getValueVectorFromFile(folder.file("items.plist"))), Value(items));
+}

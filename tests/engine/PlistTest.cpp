@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/platform/Plist.h"
+#include "tests/engine/ValuePrinting.h"
+#include "tests/support/LogCapture.h"
+
+using engine::Plist;
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+namespace {
+
+std::string document(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n" +
+           body + "\n</plist>\n";
+}
+
+Value roundTrip(const Value& value) {
+    return Plist::parse(Plist::serialize(value)).value_or(Value("unreadable"));
+}
+
+}  // namespace
+
+TEST(PlistRead, ElementForms) {
+    struct Case {
+        const char* name;
+        const char* element;
+        Value expected;
+    };
+    const Case cases[] = {
+        {"text", "<string>hello</string>", Value("hello")},
+        {"entities", "<string>a &lt;b&gt; &amp; &quot;c&quot; &apos;d&apos;</string>",
+         Value("a <b> & \"c\" 'd'")},
+        {"numeric references", "<string>&#x263A;&#233;</string>", Value("\u263A\u00E9")},
+        {"raw UTF-8", "<string>\u65E5\u672C\u8A9E</string>", Value("\u65E5\u672C\u8A9E")},
+        {"blank-only text kept", "<string>  </string>", Value("  ")},
+        {"outer blanks kept", "<string> a b </string>", Value(" a b ")},
+        {"CDATA", "<string><![CDATA[x<y]]></string>", Value("x<y")},
+        {"empty text", "<string></string>", Value("")},
+        {"empty text, short form", "<string/>", Value("")},
+        {"integer", "<integer>42</integer>", Value(42)},
+        {"negative integer", "<integer>-7</integer>", Value(-7)},
+        {"integer with blanks", "<integer> 5 </integer>", Value(5)},
+        {"hexadecimal integer", "<integer>0x1F</integer>", Value(31)},
+        {"largest integer", "<integer>9223372036854775807</integer>",
+         Value(std::numeric_limits<long long>::max())},
+        {"smallest integer", "<integer>-9223372036854775808</integer>",
+         Value(std::numeric_limits<long long>::min())},
+        {"epoch seconds past 2038", "<integer>4102444800</integer>", Value(4102444800LL)},
+        {"real", "<real>0.25</real>", Value(0.25)},
+        {"real without a point", "<real>3</real>", Value(3.0)},
+        {"real with an exponent", "<real>-2.5e3</real>", Value(-2500.0)},
+        {"true", "<true/>", Value(true)},
+        {"false", "<false/>", Value(false)},
+        {"date as its text", "<date>2024-03-01T12:00:00Z</date>", Value("2024-03-01T12:00:00Z")},
+        {"data as base64 text without breaks", "<data>\n\tAAEC\n\tAwQ=\n\t</data>", Value("AAECAwQ=")},
+        {"empty dict", "<dict/>", Value(ValueMap{})},
+        {"empty array", "<array/>", Value(ValueVector{})},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = Plist::parse(document("<array>" + std::string(c.element) + "</array>"));
+        ASSERT_TRUE(parsed.has_value()) << c.name;
+        EXPECT_EQ(parsed->at(0), c.expected) << c.name << ": got " << parsed->getDescription();
+    }
+}
+
+TEST(PlistRead, DictionaryStructure) {
+    const auto parsed = Plist::parse(document(R"(<dict>
+        <!-- comments are skipped -->
+        <key>b</key><integer>1</integer>
+        <key>a</key>
+        <dict>
+            <key>list</key><array><integer>1</integer><string>2</string><array/></array>
+        </dict>
+        <key>b</key><integer>2</integer>
+        <key></key><string>empty key</string>
+    </dict>)"));
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->getType(), Value::Type::MAP);
+    EXPECT_EQ((*parsed)["b"], Value(2)) << "a later duplicate key wins";
+    EXPECT_EQ((*parsed)[""], Value("empty key"));
+    const Value& list = (*parsed)["a"]["list"];
+    ASSERT_EQ(list.asValueVector().size(), 3u);
+    EXPECT_EQ(list.at(1), Value("2"));
+    EXPECT_EQ(list.at(2).getType(), Value::Type::VECTOR);
+}
+
+TEST(PlistRead, RootWithoutPlistElementAndArrayRoot) {
+    EXPECT_EQ(Plist::parse("<dict><key>k</key><true/></dict>")->operator[]("k"), Value(true));
+    const auto array = Plist::parse(document("<array><integer>1</integer></array>"));
+    ASSERT_TRUE(array.has_value());
+    EXPECT_EQ(*array, Value(ValueVector{Value(1)}));
+}
+
+TEST(PlistRead, MalformedInputIsRefusedWithALogLine) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::string whole = document("<dict><key>a</key><integer>1</integer></dict>");
+    const Case cases[] = {
+        {"empty file", ""},
+        {"not XML", "hello world"},
+        {"truncated", whole.substr(0, whole.size() / 2)},
+        {"binary property list", std::string("bplist00\xD1\x01\x02", 11)},
+        {"text root", document("<string>x</string>")},
+        {"integer root", document("<integer>1</integer>")},
+        {"empty plist element", document("")},
+        {"unknown element", document("<dict><key>a</key><color>red</color></dict>")},
+        {"key without a value", document("<dict><key>a</key></dict>")},
+        {"value without a key", document("<dict><integer>1</integer></dict>")},
+        {"integer that is text", document("<array><integer>12abc</integer></array>")},
+        {"empty integer", document("<array><integer/></array>")},
+        {"integer out of range", document("<array><integer>9223372036854775808</integer></array>")},
+        {"real that is text", document("<array><real>fast</real></array>")},
+        {"mismatched tags", document("<dict><key>a</key><string>x</dict></string>")},
+    };
+    for (const Case& c : cases) {
+        testing_support::LogCapture log;
+        EXPECT_FALSE(Plist::parse(c.bytes, "case.plist").has_value()) << c.name;
+        EXPECT_TRUE(log.contains("Plist: cannot read case.plist")) << c.name;
+    }
+}
+
+TEST(PlistWrite, RoundTripsEveryKind) {
+    struct Case {
+        const char* name;
+        Value value;
+        Value expected;
+    };
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const Case cases[] = {
+        {"text with markup characters", Value("<a href=\"x\">&amp;</a>"), Value("<a href=\"x\">&amp;</a>")},
+        {"text with outer blanks", Value("  padded  "), Value("  padded  ")},
+        {"blank-only text", Value(" "), Value(" ")},
+        {"line breaks", Value("one\r\ntwo\rthree\n"), Value("one\r\ntwo\rthree\n")},
+        {"control character", Value("bell\x07"), Value("bell\x07")},
+        {"UTF-8", Value("\u3053\u3093\u306B\u3061\u306F \U0001F600"),
+         Value("\u3053\u3093\u306B\u3061\u306F \U0001F600")},
+        {"empty text", Value(""), Value("")},
+        {"largest integer", Value(std::numeric_limits<long long>::max()),
+         Value(std::numeric_limits<long long>::max())},
+        {"smallest integer", Value(std::numeric_limits<long long>::min()),
+         Value(std::numeric_limits<long long>::min())},
+        {"unsigned", Value(4000000000u), Value(4000000000LL)},
+        {"byte", Value(static_cast<unsigned char>(200)), Value(200)},
+        {"double", Value(0.1), Value(0.1)},
+        {"double with no fraction", Value(2.0), Value(2.0)},
+        {"huge double", Value(1e300), Value(1e300)},
+        {"smallest double", Value(tiny), Value(tiny)},
+        {"float written as its shortest text", Value(0.1f), Value(0.1)},
+        {"true", Value(true), Value(true)},
+        {"false", Value(false), Value(false)},
+        {"empty list", Value(ValueVector{}), Value(ValueVector{})},
+        {"empty map", Value(ValueMap{}), Value(ValueMap{})},
+        {"nested", Value(ValueMap{{"k", Value(ValueVector{Value(ValueMap{{"x", Value(1)}})})}}),
+         Value(ValueMap{{"k", Value(ValueVector{Value(ValueMap{{"x", Value(1)}})})}})},
+        {"int-keyed map as text keys", Value(engine::ValueMapIntKey{{3, Value("c")}, {-1, Value("m")}}),
+         Value(ValueMap{{"3", Value("c")}, {"-1", Value("m")}})},
+    };
+    for (const Case& c : cases) {
+        const Value root(ValueMap{{"value", c.value}, {"key <&> \u00E9", Value(1)}});
+        const Value back = roundTrip(root);
+        EXPECT_EQ(back["value"], c.expected) << c.name << ": got " << back.getDescription();
+        EXPECT_EQ(back["key <&> \u00E9"], Value(1)) << c.name;
+        const Value listBack = roundTrip(Value(ValueVector{c.value}));
+        EXPECT_EQ(listBack.at(0), c.expected) << c.name << " in a list";
+    }
+}
+
+TEST(PlistWrite, NonFiniteRealsReadBack) {
+    const Value back =
+        roundTrip(Value(ValueVector{Value(std::numeric_limits<double>::infinity()),
+                                    Value(-std::numeric_limits<double>::infinity()), Value(std::nan(""))}));
+    EXPECT_EQ(back.at(0).asDouble(), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(back.at(1).asDouble(), -std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(back.at(2).asDouble()));
+}
+
+TEST(PlistWrite, KeysAreSortedAndNullsLeftOut) {
+    const ValueMap map{
+        {"b", Value(1)}, {"a", Value(2)}, {"9", Value(3)}, {"10", Value(4)}, {"gone", Value()}};
+    const std::string text = Plist::serialize(map);
+    const size_t ten = text.find("<key>10</key>");
+    const size_t nine = text.find("<key>9</key>");
+    const size_t a = text.find("<key>a</key>");
+    const size_t b = text.find("<key>b</key>");
+    ASSERT_NE(ten, std::string::npos);
+    EXPECT_LT(ten, nine);
+    EXPECT_LT(nine, a);
+    EXPECT_LT(a, b);
+    EXPECT_EQ(text.find("gone"), std::string::npos);
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+    // A null in a list keeps its place as an empty text, so later indexes stay where they were.
+    EXPECT_EQ(roundTrip(Value(ValueVector{Value(), Value(5)})), Value(ValueVector{Value(""), Value(5)}));
+}
+
+TEST(PlistWrite, NonCollectionRootWritesAnEmptyDictionary) {
+    EXPECT_EQ(roundTrip(Value(7)), Value(ValueMap{}));
+    EXPECT_EQ(roundTrip(Value()), Value(ValueMap{}));
+}
