@@ -59,6 +59,14 @@ std::string ValueHelper::getDumpString(const Value& value, unsigned depth) {
         case Value::Type::NONE:
             out = "NONE,\n";
             break;
+        case Value::Type::BYTE:
+            out = "BYTE(";
+            out += static_cast<char>(value.asInt());
+            out += "),\n";
+            break;
+        case Value::Type::UNSIGNED:
+            // Unsigned integers have no dump of their own.
+            break;
         case Value::Type::INTEGER: {
             char buffer[64];
             std::snprintf(buffer, sizeof buffer, "INTEGER(%" PRId64 "),\n", value.asInt64());
@@ -109,6 +117,10 @@ bool ValueHelper::isEqual(const Value& a, const Value& b) {
             return isEqualMap(a.asValueMap(), b.asValueMap());
         case Value::Type::INT_KEY_MAP:
             return isEqualIntKeyMap(a.asIntKeyMap(), b.asIntKeyMap());
+        case Value::Type::UNSIGNED:
+            // Unsigned integers never compare equal, not even to themselves; callers rely on
+            // the trees they compare holding none.
+            return false;
         default:
             return a == b;
     }
