@@ -1,0 +1,214 @@
+#include "engine/scene/TextureCache.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+namespace {
+
+// The loading thread reads by full path itself: the file utilities belong to the main thread.
+bool readWholeFile(const std::string& fullPath, std::vector<uint8_t>& bytes) {
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}  // namespace
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache* cache = new TextureCache();
+    return cache;
+}
+
+std::string TextureCache::keyFor(const std::string& file) const {
+    if (file.empty()) return {};
+    return FileUtils::getInstance()->fullPathForFilename(file);
+}
+
+Texture2D* TextureCache::addImage(const std::string& file) {
+    const std::string fullPath = keyFor(file);
+    if (fullPath.empty()) {
+        log("TextureCache: image file \"%s\" not found", file.c_str());
+        return nullptr;
+    }
+    if (auto found = textures_.find(fullPath); found != textures_.end()) return found->second.get();
+    const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(fullPath);
+    if (bytes.empty()) {
+        log("TextureCache: image file \"%s\" is empty or unreadable", fullPath.c_str());
+        return nullptr;
+    }
+    return addImageData(bytes, fullPath);
+}
+
+Texture2D* TextureCache::addImageData(const std::vector<uint8_t>& bytes, const std::string& key) {
+    if (auto found = textures_.find(key); !key.empty() && found != textures_.end()) return found->second.get();
+    Texture2D* texture = Texture2D::createWithImageData(bytes, key);
+    if (!texture) return nullptr;
+    if (!key.empty()) textures_[key] = texture;
+    return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& file, AsyncCallback callback) {
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    const std::string fullPath = keyFor(file);
+    if (fullPath.empty()) {
+        log("TextureCache: image file \"%s\" not found", file.c_str());
+        postCallback(scheduler, std::move(callback), nullptr);
+        return;
+    }
+    if (auto found = textures_.find(fullPath); found != textures_.end()) {
+        postCallback(scheduler, std::move(callback), found->second.get());
+        return;
+    }
+    auto& waiting = waiting_[fullPath];
+    waiting.push_back({nextTicket_++, std::move(callback)});
+    if (waiting.size() > 1) return;  // that file is being loaded already
+    startLoaderIfNeeded();
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back({fullPath, scheduler});
+        ++loadsInFlight_;
+    }
+    queueChanged_.notify_all();
+}
+
+void TextureCache::postCallback(Scheduler* scheduler, AsyncCallback callback, Texture2D* texture) {
+    if (!callback) return;
+    RefPtr<Texture2D> held(texture);
+    scheduler->performFunctionInMainThread([callback = std::move(callback), held]() { callback(held.get()); });
+}
+
+void TextureCache::startLoaderIfNeeded() {
+    if (loader_.joinable()) return;
+    loader_ = std::thread([this]() { loaderLoop(); });
+}
+
+void TextureCache::loaderLoop() {
+    for (;;) {
+        LoadRequest request;
+        {
+            std::unique_lock lock(queueMutex_);
+            queueChanged_.wait(lock, [this]() { return !queue_.empty(); });
+            request = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        // The texture is made here but only the main thread autoreleases or caches it.
+        Texture2D* loaded = nullptr;
+        std::vector<uint8_t> bytes;
+        if (readWholeFile(request.fullPath, bytes) && !bytes.empty()) {
+            loaded = new Texture2D();
+            if (!loaded->initWithImageData(bytes, request.fullPath)) {
+                delete loaded;
+                loaded = nullptr;
+            }
+        }
+        const std::string fullPath = request.fullPath;
+        request.scheduler->performFunctionInMainThread([this, fullPath, loaded]() { deliver(fullPath, loaded); });
+        {
+            std::lock_guard lock(queueMutex_);
+            --loadsInFlight_;
+        }
+        queueChanged_.notify_all();
+    }
+}
+
+void TextureCache::deliver(const std::string& fullPath, Texture2D* loaded) {
+    RefPtr<Texture2D> texture;
+    if (loaded) {
+        auto found = textures_.find(fullPath);
+        if (found != textures_.end()) {
+            texture = found->second;  // a synchronous load got there first
+        } else {
+            texture = loaded;
+            textures_[fullPath] = texture;
+        }
+        loaded->release();
+    } else {
+        log("TextureCache: cannot load image \"%s\"", fullPath.c_str());
+    }
+    auto waiting = waiting_.find(fullPath);
+    if (waiting == waiting_.end()) return;
+    std::vector<PendingCallback> callbacks = std::move(waiting->second);
+    waiting_.erase(waiting);
+    for (auto& pending : callbacks) {
+        if (pending.callback) pending.callback(texture.get());
+    }
+}
+
+void TextureCache::unbindImageAsync(const std::string& file) {
+    const std::string fullPath = keyFor(file);
+    auto waiting = waiting_.find(fullPath.empty() ? file : fullPath);
+    if (waiting == waiting_.end()) return;
+    // The entry stays so that the load's result still knows it was asked for.
+    for (auto& pending : waiting->second) pending.callback = nullptr;
+}
+
+void TextureCache::unbindAllImageAsync() {
+    for (auto& [path, callbacks] : waiting_) {
+        for (auto& pending : callbacks) pending.callback = nullptr;
+    }
+}
+
+void TextureCache::waitForAsyncLoads() {
+    std::unique_lock lock(queueMutex_);
+    queueChanged_.wait(lock, [this]() { return queue_.empty() && loadsInFlight_ == 0; });
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+    if (auto found = textures_.find(key); found != textures_.end()) return found->second.get();
+    if (auto found = textures_.find(keyFor(key)); found != textures_.end()) return found->second.get();
+    return nullptr;
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    if (textures_.erase(key) > 0) return;
+    const std::string fullPath = keyFor(key);
+    if (!fullPath.empty()) textures_.erase(fullPath);
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        it = it->second.get() == texture ? textures_.erase(it) : std::next(it);
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        it = it->second->getReferenceCount() == 1 ? textures_.erase(it) : std::next(it);
+    }
+}
+
+std::string TextureCache::getCachedTextureInfo() const {
+    std::string info;
+    unsigned long totalKilobytes = 0;
+    char line[1024];
+    for (const auto& [key, texture] : textures_) {
+        const unsigned long kilobytes = static_cast<unsigned long>(texture->getPixelsWide()) *
+                                        static_cast<unsigned long>(texture->getPixelsHigh()) *
+                                        static_cast<unsigned long>(texture->getBitsPerPixel()) / 8 / 1024;
+        totalKilobytes += kilobytes;
+        // The cache's own reference is not counted.
+        std::snprintf(line, sizeof line, "\"%s\" references=%u %d x %d @ %d bpp => %lu KB\n", key.c_str(),
+                      texture->getReferenceCount() - 1, texture->getPixelsWide(), texture->getPixelsHigh(),
+                      texture->getBitsPerPixel(), kilobytes);
+        info += line;
+    }
+    std::snprintf(line, sizeof line, "%zu textures, %lu KB (%.2f MB)", textures_.size(), totalKilobytes,
+                  totalKilobytes / 1024.0);
+    info += line;
+    return info;
+}
+
+}  // namespace engine
