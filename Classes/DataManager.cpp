@@ -23,13 +23,13 @@ using engine::ValueVector;
 namespace {
 
 // The seven save files of a title's data folder.
-constexpr const char* kItemFile = "itemData.plist";                 // array of item IDs
-constexpr const char* kFlagFile = "flagData.plist";                 // "%d" flag ID -> true
-constexpr const char* kReleasedHintFile = "releasedHintData.plist"; // "%d_%d" -> 1
-constexpr const char* kMinigameFile = "minigameData.plist";         // "count" -> int
-constexpr const char* kOtherFlagFile = "otherFlagData.plist";       // name -> decimal text
-constexpr const char* kRecordFile = "recordData.plist";             // see the record keys
-constexpr const char* kTitleRecordFile = "titleRecordData.plist";   // see the title record keys
+constexpr const char* kItemFile = "itemData.plist";                  // array of item IDs
+constexpr const char* kFlagFile = "flagData.plist";                  // "%d" flag ID -> true
+constexpr const char* kReleasedHintFile = "releasedHintData.plist";  // "%d_%d" -> 1
+constexpr const char* kMinigameFile = "minigameData.plist";          // "count" -> int
+constexpr const char* kOtherFlagFile = "otherFlagData.plist";        // name -> decimal text
+constexpr const char* kRecordFile = "recordData.plist";              // see the record keys
+constexpr const char* kTitleRecordFile = "titleRecordData.plist";    // see the title record keys
 
 constexpr const char* kMinigameCountKey = "count";
 constexpr const char* kRecordTimeKey = "recordtime";
@@ -336,11 +336,13 @@ bool DataManager::isExistFlagData() {
 void DataManager::loadFlagData() {
     Value stored = readSaveFile(kFlagFile, Value::Type::MAP);
     enableFlags = std::move(stored.mutableMap());
-    engine::log("フラグデータをローディングしました。%s", titles().getPlayTitleDataDirWithFile(kFlagFile).c_str());
+    engine::log("フラグデータをローディングしました。%s",
+                titles().getPlayTitleDataDirWithFile(kFlagFile).c_str());
 }
 
 void DataManager::saveFlagData() {
-    writeSaveFile(kFlagFile, Value(enableFlags), "これから保存します[%s]", "フラグのデータを%sに書き出しました。");
+    writeSaveFile(kFlagFile, Value(enableFlags), "これから保存します[%s]",
+                  "フラグのデータを%sに書き出しました。");
 }
 
 // ---- temporary and other flags ----------------------------------------------------------------
@@ -556,7 +558,8 @@ std::string DataManager::getHintMessage(int index) {
 
 std::string DataManager::getHintTitle(int) {
     const int goal = getFlagIDForHint();
-    const Value& place = engine::valueAt(readHintTable(), decimal(goal))["place"];
+    const ValueMap hints = readHintTable();
+    const Value& place = engine::valueAt(hints, decimal(goal))["place"];
     if (place.isNull())
         return "HINT";
     return localizedWithEnglishFallback(place, "ヒントtitleが空なので英語版を入れます");
@@ -582,7 +585,8 @@ void DataManager::loadReleasedHintData() {
 }
 
 void DataManager::saveReleasedHintData() {
-    writeSaveFile(kReleasedHintFile, Value(releasedHints), nullptr, "解放ヒントのデータを%sに書き出しました。");
+    writeSaveFile(kReleasedHintFile, Value(releasedHints), nullptr,
+                  "解放ヒントのデータを%sに書き出しました。");
 }
 
 // ---- minigame ---------------------------------------------------------------------------------
@@ -663,7 +667,8 @@ void DataManager::record(RecordType type) {
             if (seconds < 0)
                 seconds = 0;
         }
-        engine::log("時間計測開始 recorded:%" PRId64 " now:%" PRId64 " time:%" PRId64, startedAt, now, seconds);
+        engine::log("時間計測開始 recorded:%" PRId64 " now:%" PRId64 " time:%" PRId64, startedAt, now,
+                    seconds);
         recordData[kRecordTimeKey] = Value(static_cast<long long>(seconds));
         if (type == RecordTypeStart) {
             recordData[kRecordDateKey] = Value(static_cast<long long>(now));
@@ -717,7 +722,8 @@ ValueMap DataManager::loadPlayTitleRecordData() {
 }
 
 void DataManager::saveTitleRecordDataOnPlay(ValueMap records) {
-    writeSaveFile(kTitleRecordFile, Value(std::move(records)), nullptr, "タイトル記録データを%sに書き出しました。");
+    writeSaveFile(kTitleRecordFile, Value(std::move(records)), nullptr,
+                  "タイトル記録データを%sに書き出しました。");
 }
 
 Value DataManager::getTitleRecordDataWithIndex(int titleIndex, const char* key) {

@@ -155,7 +155,8 @@ ValueVector EscapeDataManager::getTitleDataVector() {
 }
 
 ValueMap EscapeDataManager::getInfoDataMap() {
-    const ValueMap catalogue = files().getValueMapFromFile(getWritableFileDir(kCatalogueFolder) + kCatalogueFile);
+    const ValueMap catalogue =
+        files().getValueMapFromFile(getWritableFileDir(kCatalogueFolder) + kCatalogueFile);
     const Value& info = engine::valueAt(catalogue, "AppInfo");
     if (info.isNull()) {
         engine::log("AppInfoはありません。");
@@ -233,7 +234,8 @@ std::string EscapeDataManager::getTitleResourceDir(int index) {
     const ValueMap title = getTitleMapWithIndex(index);
     const std::string version = engine::valueAt(title, "title_version").asString();
     if (!isSafeTitleVersion(version)) {
-        engine::log("タイトルバージョン[%s]はフォルダ名に使えないため、このタイトルを扱いません。", version.c_str());
+        engine::log("タイトルバージョン[%s]はフォルダ名に使えないため、このタイトルを扱いません。",
+                    version.c_str());
         return "";
     }
     const std::string key = engine::valueAt(title, "file_name").asString();
@@ -287,7 +289,8 @@ bool EscapeDataManager::isExistPlayTitleResource() {
 }
 
 TitleCondition EscapeDataManager::getTypeTitleCondition(int index) {
-    const Value& type = engine::valueAt(getTitleMapWithIndex(index), "type");
+    const ValueMap title = getTitleMapWithIndex(index);
+    const Value& type = engine::valueAt(title, "type");
     TitleCondition condition = TitleConditionNone;
     const std::string typeText = type.asString();
     if (!type.isNull()) {
@@ -357,7 +360,8 @@ std::string EscapeDataManager::getAdUrl(int index) {
         engine::log("広告ではないので、URLはありません。");
         return "";
     }
-    const Value& url = engine::valueAt(getTitleMapWithIndex(index), "url");
+    const ValueMap title = getTitleMapWithIndex(index);
+    const Value& url = engine::valueAt(title, "url");
     if (url.isNull()) {
         engine::log("広告であるが、URLキーがありません。");
         return "";

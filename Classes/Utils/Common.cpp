@@ -113,7 +113,9 @@ bool Common::hasPrefix(const std::string& text, const char* prefix) {
 }
 
 engine::Color3B Common::getColorFromHex(std::string text) {
-    const auto channel = [&text](int position) { return static_cast<uint8_t>(getNumberFromHex(text, position) & 0xff); };
+    const auto channel = [&text](int position) {
+        return static_cast<uint8_t>(getNumberFromHex(text, position) & 0xff);
+    };
     return engine::Color3B(channel(0), channel(2), channel(4));
 }
 
@@ -228,6 +230,6 @@ std::string Common::getReviewUrl() {
         settings.registerDefault(kStoreAddressSetting, "https://play.google.com");
         settings.registerDefault(kPackageIdentifierSetting, "com.mirrowvale.escape");
     });
-    return settings.getString(kStoreAddressSetting) + "/store/apps/details?id=" +
-           settings.getString(kPackageIdentifierSetting);
+    return settings.getString(kStoreAddressSetting) +
+           "/store/apps/details?id=" + settings.getString(kPackageIdentifierSetting);
 }

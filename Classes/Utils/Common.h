@@ -12,7 +12,8 @@ class Common {
 public:
     // Texts. The five-language choice follows the language tag of the Java side; the others
     // follow the engine's device language.
-    static std::string localize(std::string en, std::string ja, std::string ch, std::string tw, std::string ko);
+    static std::string localize(std::string en, std::string ja, std::string ch, std::string tw,
+                                std::string ko);
     static std::string localize(std::string en, std::string ja);
     static std::string localize(std::string en, std::string ja, std::string ch);
     static std::string localizeURL(std::string url);
