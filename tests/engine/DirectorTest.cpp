@@ -273,6 +273,10 @@ TEST_F(DirectorTest, TheDrawingViewGivesTheWindowItsDesignSize) {
     EXPECT_EQ(view->convertFramePointToDesign(Vec2(0, 960)), Vec2(0, 0));
     EXPECT_EQ(view->convertFramePointToDesign(Vec2(640, 0)), Vec2(320, 480));
     EXPECT_EQ(DrawingView::create("bad", Rect(0, 0, 0, 10)), nullptr);
+
+    // A later design size reaches the window too.
+    view->setDesignResolutionSize(640, 960, ResolutionPolicy::SHOW_ALL);
+    EXPECT_EQ(director()->getWinSize(), Size(640, 960));
 }
 
 TEST_F(DirectorTest, ShowAllLetterboxesAFrameOfAnotherShape) {
