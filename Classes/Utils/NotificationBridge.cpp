@@ -32,30 +32,19 @@ void NotificationBridge::registerRemoteNotificationSetting(std::vector<std::stri
     if (!JniHelper::getStaticMethodInfo(info, javaClass(), "subscribeToTopic", "([Ljava/lang/String;)V"))
         return;
     JNIEnv* env = info.env;
-    jclass stringClass = env->FindClass("java/lang/String");
-    if (JniHelper::clearException(env) || !stringClass) {
+    if (!JniHelper::hasStringClass(env)) {
         engine::log("そんなのねえよばか");
         env->DeleteLocalRef(info.classID);
         return;
     }
-    jobjectArray array = env->NewObjectArray(static_cast<jsize>(topics.size()), stringClass, nullptr);
-    env->DeleteLocalRef(stringClass);
-    if (JniHelper::clearException(env) || !array) {
-        env->DeleteLocalRef(info.classID);
-        return;
-    }
-    for (std::size_t i = 0; i < topics.size(); ++i) {
-        jstring topic = JniHelper::newString(env, std::string_view(topics[i]));
-        env->SetObjectArrayElement(array, static_cast<jsize>(i), topic);
-        JniHelper::clearException(env);
-        engine::log("追加するトピックは%s", topics[i].c_str());
-        // Each topic's string is released at once, so a long list cannot pile up references.
-        if (topic)
-            env->DeleteLocalRef(topic);
-    }
+    for (const std::string& topic : topics)
+        engine::log("追加するトピックは%s", topic.c_str());
+    // Every topic's string is released as soon as it is in the array.
+    jobjectArray array = JniHelper::newStringArray(env, topics);
     env->CallStaticVoidMethod(info.classID, info.methodID, array);
     JniHelper::clearException(env);
-    env->DeleteLocalRef(array);
+    if (array)
+        env->DeleteLocalRef(array);
     env->DeleteLocalRef(info.classID);
 }
 

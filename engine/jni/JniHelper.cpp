@@ -138,6 +138,14 @@ bool JniHelper::clearException(JNIEnv* env) {
     return true;
 }
 
+bool JniHelper::hasStringClass(JNIEnv* env) {
+    jclass stringClass = env->FindClass("java/lang/String");
+    if (clearException(env) || !stringClass)
+        return false;
+    env->DeleteLocalRef(stringClass);
+    return true;
+}
+
 jstring JniHelper::newString(JNIEnv* env, const char* utf8) {
     if (!utf8)
         return nullptr;
@@ -200,6 +208,58 @@ std::vector<std::string> JniHelper::toStringVector(JNIEnv* env, jobjectArray arr
             env->DeleteLocalRef(text);
     }
     return texts;
+}
+
+std::vector<int> JniHelper::toIntVector(JNIEnv* env, jintArray array) {
+    if (!array)
+        return {};
+    std::vector<jint> values(static_cast<std::size_t>(env->GetArrayLength(array)));
+    env->GetIntArrayRegion(array, 0, static_cast<jsize>(values.size()), values.data());
+    if (clearException(env))
+        return {};
+    return std::vector<int>(values.begin(), values.end());
+}
+
+std::vector<bool> JniHelper::toBoolVector(JNIEnv* env, jbooleanArray array) {
+    if (!array)
+        return {};
+    std::vector<jboolean> values(static_cast<std::size_t>(env->GetArrayLength(array)));
+    env->GetBooleanArrayRegion(array, 0, static_cast<jsize>(values.size()), values.data());
+    if (clearException(env))
+        return {};
+    std::vector<bool> flags;
+    flags.reserve(values.size());
+    for (jboolean value : values)
+        flags.push_back(value != JNI_FALSE);
+    return flags;
+}
+
+std::vector<uint8_t> JniHelper::toByteVector(JNIEnv* env, jbyteArray array) {
+    if (!array)
+        return {};
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(env->GetArrayLength(array)));
+    env->GetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()),
+                            reinterpret_cast<jbyte*>(bytes.data()));
+    if (clearException(env))
+        return {};
+    return bytes;
+}
+
+std::vector<std::vector<uint8_t>> JniHelper::toByteArrayVector(JNIEnv* env, jobjectArray arrays) {
+    std::vector<std::vector<uint8_t>> result;
+    if (!arrays)
+        return result;
+    const jsize length = env->GetArrayLength(arrays);
+    result.reserve(static_cast<std::size_t>(length));
+    for (jsize i = 0; i < length; ++i) {
+        auto bytes = static_cast<jbyteArray>(env->GetObjectArrayElement(arrays, i));
+        if (clearException(env))
+            break;
+        result.push_back(toByteVector(env, bytes));
+        if (bytes)
+            env->DeleteLocalRef(bytes);
+    }
+    return result;
 }
 
 JniArguments::~JniArguments() {

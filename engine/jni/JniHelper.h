@@ -5,6 +5,7 @@
 
 #include <jni.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,12 +43,21 @@ public:
     // Clears a pending Java exception, logging it; answers whether there was one.
     static bool clearException(JNIEnv* env);
 
+    // Whether java/lang/String can be found (the string arrays need it).
+    static bool hasStringClass(JNIEnv* env);
+
     // Texts: a null pointer gives a null Java string, a null Java string the empty text.
     static jstring newString(JNIEnv* env, const char* utf8);
     static jstring newString(JNIEnv* env, std::string_view utf8);
     static std::string toString(JNIEnv* env, jstring text);
     static jobjectArray newStringArray(JNIEnv* env, const std::vector<std::string>& texts);
     static std::vector<std::string> toStringVector(JNIEnv* env, jobjectArray array);
+
+    // Copies of Java arrays; a null array gives an empty vector.
+    static std::vector<int> toIntVector(JNIEnv* env, jintArray array);
+    static std::vector<bool> toBoolVector(JNIEnv* env, jbooleanArray array);
+    static std::vector<uint8_t> toByteVector(JNIEnv* env, jbyteArray array);
+    static std::vector<std::vector<uint8_t>> toByteArrayVector(JNIEnv* env, jobjectArray arrays);
 
     // Calls a static method with the arguments converted in order (texts, string vectors,
     // bool, int, float). Every local reference made is deleted. Empty or false when the method is

@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "JavaPackage.h"
+#include "engine/base/Scheduler.h"
 #include "engine/platform/Settings.h"
+#include "engine/scene/Director.h"
 
 namespace bridges_test {
 
@@ -60,6 +62,10 @@ std::string assertionText(const char* name, const std::function<void()>& call) {
     return {};
 }
 
+void runMainThreadQueue() {
+    engine::Director::getInstance()->getScheduler()->runFunctionsPostedToMainThread();
+}
+
 void BridgeTest::SetUp() {
     engine::Settings::getInstance()->clearForTesting();
     ASSERT_NE(engine::JniHelper::getEnv(), nullptr);
@@ -71,6 +77,7 @@ void BridgeTest::TearDown() {
     ASSERT_NE(env, nullptr);
     EXPECT_FALSE(env->ExceptionCheck()) << "a Java exception was left pending";
     engine::Settings::getInstance()->clearForTesting();
+    engine::Director::getInstance()->getScheduler()->removeAllFunctionsToBePerformedInMainThread();
 }
 
 }  // namespace bridges_test

@@ -43,6 +43,9 @@ void expectJavaCalls(const JavaCallCase& row);
 // test (naming the row) and answers "" when none came.
 std::string assertionText(const char* name, const std::function<void()>& call);
 
+// Runs what was posted to the engine's main thread (this thread), as the next frame would.
+void runMainThreadQueue();
+
 // A fresh stand-in side, default settings, and no Java exception left behind.
 class BridgeTest : public ::testing::Test {
 protected:
