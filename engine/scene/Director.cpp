@@ -104,15 +104,16 @@ void Director::popToSceneStackLevel(int level) {
     const auto keep = static_cast<std::size_t>(level);
     if (scenesStack_.size() <= keep)
         return;
-    // Scenes between the new top and the running one were covered: exited, not yet cleaned up.
+    // The scenes between the kept ones and the top were covered: exited already, not cleaned up.
     while (scenesStack_.size() > keep + 1) {
-        RefPtr<Scene> covered = scenesStack_.back();
-        scenesStack_.pop_back();
-        if (covered != runningScene_) {
-            if (covered->isRunning())
-                covered->onExit();
-            covered->cleanup();
-        }
+        const auto coveredAt = scenesStack_.end() - 2;
+        RefPtr<Scene> covered = *coveredAt;
+        scenesStack_.erase(coveredAt);
+        if (covered == runningScene_)
+            continue;
+        if (covered->isRunning())
+            covered->onExit();
+        covered->cleanup();
     }
     popScene();
 }
@@ -148,9 +149,9 @@ void Director::setNextScene() {
 void Director::purgeScenes() {
     purgePending_ = false;
     nextScene_ = nullptr;
-    if (runningScene_) {
-        RefPtr<Scene> leaving = runningScene_;
-        runningScene_ = nullptr;
+    RefPtr<Scene> leaving = std::move(runningScene_);
+    runningScene_ = nullptr;
+    if (leaving) {
         if (leaving->isRunning()) {
             leaving->onExitTransitionDidStart();
             leaving->onExit();
@@ -161,6 +162,8 @@ void Director::purgeScenes() {
     std::vector<RefPtr<Scene>> stack;
     stack.swap(scenesStack_);
     for (auto& scene : stack) {
+        if (scene == leaving)
+            continue;
         if (scene->isRunning())
             scene->onExit();
         scene->cleanup();
@@ -285,6 +288,7 @@ void Director::reset() {
     scheduler_->removeAllFunctionsToBePerformedInMainThread();
     actionManager_->removeAllActions();
     eventDispatcher_->removeAllEventListeners();
+    eventDispatcher_->clearTouches();
     eventDispatcher_->setTouchDispatchEnabled(true);
     pendingCaptures_.clear();
     AutoreleasePool::getInstance().clear();

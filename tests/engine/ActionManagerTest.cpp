@@ -43,8 +43,8 @@ protected:
 TEST_F(ActionManagerTest, AnActionEndsOnTheFrameItsTimeIsUpAndIsStoppedOnce) {
     Node* node = Node::create();
     scene->addChild(node);
-    auto* slide = SlideAction::create(0.5f);
-    node->runAction(slide);
+    RefPtr<SlideAction> slide(SlideAction::create(0.5f));
+    node->runAction(slide.get());
     app.advance(0.5f - HeadlessApp::FRAME);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
     app.step();
@@ -53,8 +53,8 @@ TEST_F(ActionManagerTest, AnActionEndsOnTheFrameItsTimeIsUpAndIsStoppedOnce) {
     EXPECT_EQ(slide->stops, 1);
 
     // Zero length: done in the first frame after it starts.
-    auto* instant = SlideAction::create(0, 40);
-    node->runAction(instant);
+    RefPtr<SlideAction> instant(SlideAction::create(0, 40));
+    node->runAction(instant.get());
     app.step();
     EXPECT_FLOAT_EQ(node->getPositionX(), 40);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
@@ -65,9 +65,9 @@ TEST_F(ActionManagerTest, BadActionsAreRefusedWithALogLine) {
     Node* other = Node::create();
     scene->addChild(node);
     scene->addChild(other);
-    auto* slide = SlideAction::create(1);
-    node->runAction(slide);
-    other->runAction(slide);  // already running on node
+    RefPtr<SlideAction> slide(SlideAction::create(1));
+    node->runAction(slide.get());
+    other->runAction(slide.get());  // already running on node
     EXPECT_EQ(node->runAction(nullptr), nullptr);
     Director::getInstance()->getActionManager()->addAction(SlideAction::create(1), nullptr, false);
 
@@ -88,6 +88,7 @@ TEST_F(ActionManagerTest, ANodeRemovedByItsOwnActionLivesUntilTheStepReturns) {
         target->setPositionX(5);  // still safe to touch
         return false;
     });
+    RefPtr<StepCallAction> keepRemover(remover);  // read after the manager lets it go
     node->runAction(remover);
     app.step();
     EXPECT_TRUE(aliveDuringStep);
@@ -101,12 +102,12 @@ TEST_F(ActionManagerTest, RemovingTheParentOfTheTargetInsideAStepIsSafe) {
     scene->addChild(parent);
     CountedNode* child = CountedNode::create();
     parent->addChild(child);
-    auto* sibling = SlideAction::create(1);
+    RefPtr<SlideAction> sibling(SlideAction::create(1));
     child->runAction(StepCallAction::create([](Node* target) {
         target->getParent()->removeFromParent();
         return true;
     }));
-    child->runAction(sibling);
+    child->runAction(sibling.get());
     app.step();
     app.step();
     EXPECT_EQ(CountedNode::alive, 0);
@@ -118,20 +119,20 @@ TEST_F(ActionManagerTest, ActionsStartedOrStoppedInsideAStepTakeEffectCleanly) {
     Node* b = Node::create();
     scene->addChild(a);
     scene->addChild(b);
-    auto* victim = SlideAction::create(10);
+    RefPtr<SlideAction> victim(SlideAction::create(10));
     SlideAction* started = nullptr;
     int frame = 0;
     a->runAction(StepCallAction::create([&](Node*) {
         ++frame;
         if (frame == 1) {
-            b->stopAction(victim);
+            b->stopAction(victim.get());
             started = SlideAction::create(HeadlessApp::FRAME * 2, 10);
             b->runAction(started);
             a->runAction(SlideAction::create(1));
         }
         return frame == 2;
     }));
-    b->runAction(victim);  // b comes after a, so a's first step stops it before it moves
+    b->runAction(victim.get());  // b comes after a, so a's first step stops it before it moves
     app.step();
     EXPECT_EQ(victim->stops, 1);
     ASSERT_NE(started, nullptr);
@@ -149,7 +150,7 @@ TEST_F(ActionManagerTest, ActionsStartedOrStoppedInsideAStepTakeEffectCleanly) {
 TEST_F(ActionManagerTest, AnActionStoppingAllActionsOfItsTargetIsStoppedAfterItsStep) {
     Node* node = Node::create();
     scene->addChild(node);
-    auto* other = SlideAction::create(5);
+    RefPtr<SlideAction> other(SlideAction::create(5));
     StepCallAction* self = nullptr;
     int stopsSeenInStep = -1;
     self = StepCallAction::create([&](Node* target) {
@@ -157,8 +158,9 @@ TEST_F(ActionManagerTest, AnActionStoppingAllActionsOfItsTargetIsStoppedAfterIts
         stopsSeenInStep = self->stops;
         return false;
     });
+    RefPtr<StepCallAction> keepSelf(self);
     node->runAction(self);
-    node->runAction(other);
+    node->runAction(other.get());
     app.step();
     EXPECT_EQ(stopsSeenInStep, 0);
     EXPECT_EQ(self->stops, 1);
@@ -169,8 +171,8 @@ TEST_F(ActionManagerTest, AnActionStoppingAllActionsOfItsTargetIsStoppedAfterIts
 TEST_F(ActionManagerTest, ActionsOfACoveredOrDetachedNodePauseAndDropAtCleanup) {
     CountedNode* node = CountedNode::create();
     scene->addChild(node);
-    auto* slide = SlideAction::create(1);
-    node->runAction(slide);
+    RefPtr<SlideAction> slide(SlideAction::create(1));
+    node->runAction(slide.get());
     app.advance(0.25f);
     node->retain();
     node->removeFromParentAndCleanup(false);
@@ -187,15 +189,15 @@ TEST_F(ActionManagerTest, ActionsOfACoveredOrDetachedNodePauseAndDropAtCleanup) 
 }
 
 TEST_F(ActionManagerTest, RemoveAllActionsStopsEveryNodesActions) {
-    std::vector<SlideAction*> slides;
+    std::vector<RefPtr<SlideAction>> slides;
     for (int i = 0; i < 3; ++i) {
         Node* node = Node::create();
         scene->addChild(node);
         slides.push_back(SlideAction::create(1));
-        node->runAction(slides.back());
+        node->runAction(slides.back().get());
     }
     Director::getInstance()->getActionManager()->removeAllActions();
-    for (const SlideAction* slide : slides)
+    for (const auto& slide : slides)
         EXPECT_EQ(slide->stops, 1);
     app.step();
     for (Node* node : scene->getChildren())
