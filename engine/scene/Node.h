@@ -118,7 +118,7 @@ public:
     bool isVisible() const { return visible_; }
 
     // The content rectangle in the parent's space (the bounds of the transformed rectangle).
-    Rect getBoundingBox() const;
+    virtual Rect getBoundingBox() const;
     AffineTransform getNodeToParentTransform() const;
     AffineTransform getParentToNodeTransform() const;
     AffineTransform getNodeToWorldTransform() const;

@@ -1,5 +1,6 @@
 // The outgoing scene fades out to a colour over the first half of the time, then the incoming
-// scene fades in from it over the second half.
+// scene fades in from it over the second half. The colour is a full-window colour layer, the
+// transition's only child, so a renderer draws it like any other node.
 #pragma once
 
 #include "engine/scene/TransitionScene.h"
@@ -14,6 +15,7 @@ public:
     const Color3B& getFadeColor() const { return color_; }
     // How much of the colour covers the picture now, 0..255.
     uint8_t getFadeOpacity() const { return fadeOpacity_; }
+    Node* getFadeLayer() const { return fadeLayer_; }
 
     TransitionFade();
 
@@ -22,6 +24,7 @@ protected:
 
     Color3B color_ = Color3B::BLACK;
     uint8_t fadeOpacity_ = 0;
+    Node* fadeLayer_ = nullptr;
 };
 
 }  // namespace engine

@@ -141,6 +141,9 @@ TEST_F(DirectorTest, AFadeShowsTheOldSceneThenTheNewAndFinishesAfterItsTime) {
     EXPECT_TRUE(a->isVisible());
     EXPECT_FALSE(b->isVisible());
     EXPECT_NEAR(fade->getFadeOpacity(), 128, 5);
+    EXPECT_EQ(fade->getFadeLayer()->getDisplayedOpacity(), fade->getFadeOpacity());
+    EXPECT_EQ(fade->getFadeLayer()->getColor(), Color3B::WHITE);
+    EXPECT_EQ(fade->getFadeLayer()->getContentSize(), Size(320, 480));
     app.advance(0.25f);  // halfway: fully covered, the new scene underneath
     EXPECT_TRUE(b->isVisible());
     EXPECT_FALSE(a->isVisible());
