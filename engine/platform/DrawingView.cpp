@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -55,6 +56,10 @@ void DrawingView::setDesignResolutionSize(float width, float height, ResolutionP
     designSize_ = Size(width, height);
     policy_ = policy;
     updateDesignResolution();
+    // The game lays itself out in the design size: the director's window follows its view.
+    Director* director = Director::getInstance();
+    if (director->getOpenGLView() == this)
+        director->setWinSize(designSize_);
 }
 
 void DrawingView::updateDesignResolution() {

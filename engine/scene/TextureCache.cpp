@@ -16,7 +16,8 @@ namespace {
 // The loading thread reads by full path itself: the file utilities belong to the main thread.
 bool readWholeFile(const std::string& fullPath, std::vector<uint8_t>& bytes) {
     std::ifstream in(fullPath, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
@@ -29,7 +30,8 @@ TextureCache* TextureCache::getInstance() {
 }
 
 std::string TextureCache::keyFor(const std::string& file) const {
-    if (file.empty()) return {};
+    if (file.empty())
+        return {};
     return FileUtils::getInstance()->fullPathForFilename(file);
 }
 
@@ -39,7 +41,8 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         log("TextureCache: image file \"%s\" not found", file.c_str());
         return nullptr;
     }
-    if (auto found = textures_.find(fullPath); found != textures_.end()) return found->second.get();
+    if (auto found = textures_.find(fullPath); found != textures_.end())
+        return found->second.get();
     const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(fullPath);
     if (bytes.empty()) {
         log("TextureCache: image file \"%s\" is empty or unreadable", fullPath.c_str());
@@ -49,10 +52,13 @@ Texture2D* TextureCache::addImage(const std::string& file) {
 }
 
 Texture2D* TextureCache::addImageData(const std::vector<uint8_t>& bytes, const std::string& key) {
-    if (auto found = textures_.find(key); !key.empty() && found != textures_.end()) return found->second.get();
+    if (auto found = textures_.find(key); !key.empty() && found != textures_.end())
+        return found->second.get();
     Texture2D* texture = Texture2D::createWithImageData(bytes, key);
-    if (!texture) return nullptr;
-    if (!key.empty()) textures_[key] = texture;
+    if (!texture)
+        return nullptr;
+    if (!key.empty())
+        textures_[key] = texture;
     return texture;
 }
 
@@ -70,7 +76,8 @@ void TextureCache::addImageAsync(const std::string& file, AsyncCallback callback
     }
     auto& waiting = waiting_[fullPath];
     waiting.push_back({nextTicket_++, std::move(callback)});
-    if (waiting.size() > 1) return;  // that file is being loaded already
+    if (waiting.size() > 1)
+        return;  // that file is being loaded already
     startLoaderIfNeeded();
     {
         std::lock_guard lock(queueMutex_);
@@ -81,13 +88,16 @@ void TextureCache::addImageAsync(const std::string& file, AsyncCallback callback
 }
 
 void TextureCache::postCallback(Scheduler* scheduler, AsyncCallback callback, Texture2D* texture) {
-    if (!callback) return;
+    if (!callback)
+        return;
     RefPtr<Texture2D> held(texture);
-    scheduler->performFunctionInMainThread([callback = std::move(callback), held]() { callback(held.get()); });
+    scheduler->performFunctionInMainThread(
+        [callback = std::move(callback), held]() { callback(held.get()); });
 }
 
 void TextureCache::startLoaderIfNeeded() {
-    if (loader_.joinable()) return;
+    if (loader_.joinable())
+        return;
     loader_ = std::thread([this]() { loaderLoop(); });
 }
 
@@ -111,7 +121,8 @@ void TextureCache::loaderLoop() {
             }
         }
         const std::string fullPath = request.fullPath;
-        request.scheduler->performFunctionInMainThread([this, fullPath, loaded]() { deliver(fullPath, loaded); });
+        request.scheduler->performFunctionInMainThread(
+            [this, fullPath, loaded]() { deliver(fullPath, loaded); });
         {
             std::lock_guard lock(queueMutex_);
             --loadsInFlight_;
@@ -135,25 +146,30 @@ void TextureCache::deliver(const std::string& fullPath, Texture2D* loaded) {
         log("TextureCache: cannot load image \"%s\"", fullPath.c_str());
     }
     auto waiting = waiting_.find(fullPath);
-    if (waiting == waiting_.end()) return;
+    if (waiting == waiting_.end())
+        return;
     std::vector<PendingCallback> callbacks = std::move(waiting->second);
     waiting_.erase(waiting);
     for (auto& pending : callbacks) {
-        if (pending.callback) pending.callback(texture.get());
+        if (pending.callback)
+            pending.callback(texture.get());
     }
 }
 
 void TextureCache::unbindImageAsync(const std::string& file) {
     const std::string fullPath = keyFor(file);
     auto waiting = waiting_.find(fullPath.empty() ? file : fullPath);
-    if (waiting == waiting_.end()) return;
+    if (waiting == waiting_.end())
+        return;
     // The entry stays so that the load's result still knows it was asked for.
-    for (auto& pending : waiting->second) pending.callback = nullptr;
+    for (auto& pending : waiting->second)
+        pending.callback = nullptr;
 }
 
 void TextureCache::unbindAllImageAsync() {
     for (auto& [path, callbacks] : waiting_) {
-        for (auto& pending : callbacks) pending.callback = nullptr;
+        for (auto& pending : callbacks)
+            pending.callback = nullptr;
     }
 }
 
@@ -163,15 +179,19 @@ void TextureCache::waitForAsyncLoads() {
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
-    if (auto found = textures_.find(key); found != textures_.end()) return found->second.get();
-    if (auto found = textures_.find(keyFor(key)); found != textures_.end()) return found->second.get();
+    if (auto found = textures_.find(key); found != textures_.end())
+        return found->second.get();
+    if (auto found = textures_.find(keyFor(key)); found != textures_.end())
+        return found->second.get();
     return nullptr;
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
-    if (textures_.erase(key) > 0) return;
+    if (textures_.erase(key) > 0)
+        return;
     const std::string fullPath = keyFor(key);
-    if (!fullPath.empty()) textures_.erase(fullPath);
+    if (!fullPath.empty())
+        textures_.erase(fullPath);
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/LayerColor.h"
-
 namespace engine {
 
 TransitionFade::TransitionFade() = default;
@@ -23,11 +21,6 @@ bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3
     if (!TransitionScene::initWithDuration(duration, scene))
         return false;
     color_ = color;
-    fadeLayer_ = LayerColor::create(Color4B(color, 0));
-    if (!fadeLayer_)
-        return false;
-    fadeLayer_->setName("fade");
-    addChild(fadeLayer_);
     return true;
 }
 
@@ -36,7 +29,6 @@ void TransitionFade::updateProgress(float progress) {
     const bool showingIncoming = progress >= 0.5f;
     const float cover = showingIncoming ? (1 - progress) * 2 : progress * 2;
     fadeOpacity_ = static_cast<uint8_t>(std::lround(std::clamp(cover, 0.0f, 1.0f) * 255));
-    fadeLayer_->setOpacity(fadeOpacity_);
     outScene_->setVisible(!showingIncoming);
     inScene_->setVisible(showingIncoming);
 }

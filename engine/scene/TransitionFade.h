@@ -1,6 +1,6 @@
 // The outgoing scene fades out to a colour over the first half of the time, then the incoming
-// scene fades in from it over the second half. The colour is a full-window colour layer, the
-// transition's only child, so a renderer draws it like any other node.
+// scene fades in from it over the second half. A renderer covers the picture with the colour at
+// getFadeOpacity() after drawing the visible scene.
 #pragma once
 
 #include "engine/scene/TransitionScene.h"
@@ -15,7 +15,6 @@ public:
     const Color3B& getFadeColor() const { return color_; }
     // How much of the colour covers the picture now, 0..255.
     uint8_t getFadeOpacity() const { return fadeOpacity_; }
-    Node* getFadeLayer() const { return fadeLayer_; }
 
     TransitionFade();
 
@@ -24,7 +23,6 @@ protected:
 
     Color3B color_ = Color3B::BLACK;
     uint8_t fadeOpacity_ = 0;
-    Node* fadeLayer_ = nullptr;
 };
 
 }  // namespace engine

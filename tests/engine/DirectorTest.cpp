@@ -141,9 +141,6 @@ TEST_F(DirectorTest, AFadeShowsTheOldSceneThenTheNewAndFinishesAfterItsTime) {
     EXPECT_TRUE(a->isVisible());
     EXPECT_FALSE(b->isVisible());
     EXPECT_NEAR(fade->getFadeOpacity(), 128, 5);
-    EXPECT_EQ(fade->getFadeLayer()->getDisplayedOpacity(), fade->getFadeOpacity());
-    EXPECT_EQ(fade->getFadeLayer()->getColor(), Color3B::WHITE);
-    EXPECT_EQ(fade->getFadeLayer()->getContentSize(), Size(320, 480));
     app.advance(0.25f);  // halfway: fully covered, the new scene underneath
     EXPECT_TRUE(b->isVisible());
     EXPECT_FALSE(a->isVisible());
@@ -276,6 +273,10 @@ TEST_F(DirectorTest, TheDrawingViewGivesTheWindowItsDesignSize) {
     EXPECT_EQ(view->convertFramePointToDesign(Vec2(0, 960)), Vec2(0, 0));
     EXPECT_EQ(view->convertFramePointToDesign(Vec2(640, 0)), Vec2(320, 480));
     EXPECT_EQ(DrawingView::create("bad", Rect(0, 0, 0, 10)), nullptr);
+
+    // A later design size reaches the window too.
+    view->setDesignResolutionSize(640, 960, ResolutionPolicy::SHOW_ALL);
+    EXPECT_EQ(director()->getWinSize(), Size(640, 960));
 }
 
 TEST_F(DirectorTest, ShowAllLetterboxesAFrameOfAnotherShape) {
