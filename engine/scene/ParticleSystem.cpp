@@ -180,6 +180,12 @@ Color4F ParticleSystem::clampedColor(const Color4F& color) {
     return Color4F(clampUnit(color.r), clampUnit(color.g), clampUnit(color.b), clampUnit(color.a));
 }
 
+Vec2 ParticleSystem::getParticleDrawPosition(const Particle& particle) const {
+    if (positionType_ != PositionType::FREE)
+        return particle.position;
+    return convertToNodeSpace(particle.startPosition + particle.position);
+}
+
 void ParticleSystem::setTotalParticles(int total) {
     totalParticles_ = std::max(0, total);
     if (static_cast<int>(particles_.size()) > totalParticles_)

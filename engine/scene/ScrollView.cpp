@@ -21,12 +21,32 @@ bool ScrollView::init() {
         return false;
     innerContainer_ = Node::create();
     innerContainer_->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
-    addChild(innerContainer_.get());
+    Node::addChild(innerContainer_.get(), 0);
 
     touchListener_ = EventListenerTouchOneByOne::createForHandler(this);
     touchListener_->setSwallowTouches(true);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_.get(), this);
     return true;
+}
+
+void ScrollView::addChild(Node* child, int localZOrder) {
+    if (!innerContainer_ || child == innerContainer_.get()) {
+        Node::addChild(child, localZOrder);
+        return;
+    }
+    innerContainer_->addChild(child, localZOrder);
+}
+
+void ScrollView::removeChild(Node* child, bool cleanup) {
+    if (child && innerContainer_ && child->getParent() == innerContainer_.get()) {
+        innerContainer_->removeChild(child, cleanup);
+        return;
+    }
+    Node::removeChild(child, cleanup);
+}
+
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
+    innerContainer_->removeAllChildrenWithCleanup(cleanup);
 }
 
 void ScrollView::setContentSize(const Size& size) {

@@ -74,14 +74,12 @@ void TextureCache::addImageAsync(const std::string& file, AsyncCallback callback
         postCallback(scheduler, std::move(callback), found->second.get());
         return;
     }
-    auto& waiting = waiting_[fullPath];
-    waiting.push_back({nextTicket_++, std::move(callback)});
-    if (waiting.size() > 1)
-        return;  // that file is being loaded already
+    const unsigned ticket = nextTicket_++;
+    waiting_[ticket] = {fullPath, std::move(callback)};
     startLoaderIfNeeded();
     {
         std::lock_guard lock(queueMutex_);
-        queue_.push_back({fullPath, scheduler});
+        queue_.push_back({fullPath, ticket, scheduler});
         ++loadsInFlight_;
     }
     queueChanged_.notify_all();
@@ -110,19 +108,18 @@ void TextureCache::loaderLoop() {
             request = std::move(queue_.front());
             queue_.pop_front();
         }
-        // The texture is made here but only the main thread autoreleases or caches it.
-        Texture2D* loaded = nullptr;
+        // The texture is made here; only the main thread caches it. The posted function owns it,
+        // so a result dropped with the posted queue is freed, not leaked.
+        RefPtr<Texture2D> loaded;
         std::vector<uint8_t> bytes;
         if (readWholeFile(request.fullPath, bytes) && !bytes.empty()) {
-            loaded = new Texture2D();
-            if (!loaded->initWithImageData(bytes, request.fullPath)) {
-                delete loaded;
-                loaded = nullptr;
-            }
+            auto* texture = new Texture2D();
+            if (texture->initWithImageData(bytes, request.fullPath))
+                loaded = texture;
+            texture->release();
         }
-        const std::string fullPath = request.fullPath;
         request.scheduler->performFunctionInMainThread(
-            [this, fullPath, loaded]() { deliver(fullPath, loaded); });
+            [this, request, loaded]() { deliver(request, loaded.get()); });
         {
             std::lock_guard lock(queueMutex_);
             --loadsInFlight_;
@@ -131,7 +128,8 @@ void TextureCache::loaderLoop() {
     }
 }
 
-void TextureCache::deliver(const std::string& fullPath, Texture2D* loaded) {
+void TextureCache::deliver(const LoadRequest& request, Texture2D* loaded) {
+    const std::string& fullPath = request.fullPath;
     RefPtr<Texture2D> texture;
     if (loaded) {
         auto found = textures_.find(fullPath);
@@ -141,36 +139,29 @@ void TextureCache::deliver(const std::string& fullPath, Texture2D* loaded) {
             texture = loaded;
             textures_[fullPath] = texture;
         }
-        loaded->release();
     } else {
         log("TextureCache: cannot load image \"%s\"", fullPath.c_str());
     }
-    auto waiting = waiting_.find(fullPath);
+    auto waiting = waiting_.find(request.ticket);
     if (waiting == waiting_.end())
         return;
-    std::vector<PendingCallback> callbacks = std::move(waiting->second);
+    AsyncCallback callback = std::move(waiting->second.callback);
     waiting_.erase(waiting);
-    for (auto& pending : callbacks) {
-        if (pending.callback)
-            pending.callback(texture.get());
-    }
+    if (callback)
+        callback(texture.get());
 }
 
 void TextureCache::unbindImageAsync(const std::string& file) {
     const std::string fullPath = keyFor(file);
-    auto waiting = waiting_.find(fullPath.empty() ? file : fullPath);
-    if (waiting == waiting_.end())
-        return;
-    // The entry stays so that the load's result still knows it was asked for.
-    for (auto& pending : waiting->second)
-        pending.callback = nullptr;
+    for (auto& [ticket, pending] : waiting_) {
+        if (pending.fullPath == fullPath || pending.fullPath == file)
+            pending.callback = nullptr;
+    }
 }
 
 void TextureCache::unbindAllImageAsync() {
-    for (auto& [path, callbacks] : waiting_) {
-        for (auto& pending : callbacks)
-            pending.callback = nullptr;
-    }
+    for (auto& [ticket, pending] : waiting_)
+        pending.callback = nullptr;
 }
 
 void TextureCache::waitForAsyncLoads() {

@@ -239,10 +239,16 @@ TEST_F(ParticleSystemTest, FreeParticlesRememberWhereTheEmitterWas) {
     app.advance(0.1f);
     ASSERT_GT(fire->getParticleCount(), 0);
     EXPECT_EQ(fire->getParticles()[0].startPosition, Vec2(100, 100));
+    const auto& oldest = fire->getParticles()[0];
+    const Vec2 before = fire->getParticleDrawPosition(oldest);
     fire->setPosition(Vec2(300, 100));
+    // Left behind in the world: 200 points to the left of the moved emitter.
+    EXPECT_EQ(fire->getParticleDrawPosition(oldest), before - Vec2(200, 0));
     app.advance(0.1f);
     EXPECT_EQ(fire->getParticles()[0].startPosition, Vec2(100, 100));
     EXPECT_EQ(fire->getParticles().back().startPosition, Vec2(300, 100));
+    fire->setPositionType(ParticleSystem::PositionType::RELATIVE);
+    EXPECT_EQ(fire->getParticleDrawPosition(fire->getParticles()[0]), fire->getParticles()[0].position);
 }
 
 TEST_F(ParticleSystemTest, DoesNotRunOutsideARunningScene) {

@@ -113,10 +113,14 @@ TEST_F(ScrollViewTest, ContentMovesWithTheContainer) {
     Sprite* cell = Sprite::create();
     cell->setTextureRect(Rect(0, 0, 10, 10));
     cell->setPosition(Vec2(150, 590));  // near the container's top
-    view_->getInnerContainer()->addChild(cell);
+    view_->addChild(cell, 0, "cell");
+    EXPECT_EQ(cell->getParent(), view_->getInnerContainer());
+    EXPECT_EQ(view_->getChildrenCount(), 1u);
     EXPECT_EQ(cell->convertToWorldSpace(Vec2(5, 5)), Vec2(250, 290));
     app_.drag(Vec2(200, 150), Vec2(200, 200));
     EXPECT_EQ(cell->convertToWorldSpace(Vec2(5, 5)), Vec2(250, 340));
+    view_->removeChild(cell);
+    EXPECT_EQ(view_->getInnerContainer()->getChildrenCount(), 0u);
 }
 
 TEST_F(ScrollViewTest, AMenuInsideLetsGoOfItsItemOnceTheContentScrolls) {
@@ -130,7 +134,7 @@ TEST_F(ScrollViewTest, AMenuInsideLetsGoOfItsItemOnceTheContentScrolls) {
     Menu* menu = Menu::create(item);
     menu->setPosition(Vec2::ZERO);
     menu->setSwallowTouches(false);
-    view_->getInnerContainer()->addChild(menu);
+    view_->addChild(menu);
     Vec2 began;
     view_->addEventListener([&](Ref*, ScrollView::EventType type) {
         const Vec2 now = view_->getInnerContainerPosition();

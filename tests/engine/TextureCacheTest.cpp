@@ -145,4 +145,20 @@ TEST_F(TextureCacheTest, UnboundCallbacksAreDroppedButTheTextureIsCached) {
     EXPECT_NE(TextureCache::getInstance()->getTextureForKey("ui.png"), nullptr);
 }
 
+TEST_F(TextureCacheTest, ALoadWhoseResultWasDroppedDoesNotBlockTheNextRequest) {
+    bool first = false;
+    TextureCache::getInstance()->addImageAsync("ui.png", [&](Texture2D*) { first = true; });
+    TextureCache::getInstance()->waitForAsyncLoads();
+    // A reset between frames drops the posted result.
+    Director::getInstance()->reset();
+    Director::getInstance()->getScheduler()->runFunctionsPostedToMainThread();
+    EXPECT_FALSE(first);
+
+    Texture2D* second = nullptr;
+    TextureCache::getInstance()->addImageAsync("ui.png", [&](Texture2D* texture) { second = texture; });
+    deliverAsyncLoads();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getContentSize(), Size(64, 32));
+}
+
 }  // namespace
