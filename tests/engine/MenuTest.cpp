@@ -354,7 +354,8 @@ TEST(MenuAlignTest, HorizontalAndVerticalAlignmentUseScaledSizesAndPadding) {
     auto* wide = MenuItemSprite::create(plainImage(40, 30), nullptr);
     auto* scaled = MenuItemSprite::create(plainImage(20, 20), nullptr);
     scaled->setScale(2);
-    Menu* menu = Menu::create(small, wide, scaled);
+    Menu* menu = Menu::create(small, wide, scaled, nullptr);
+    ASSERT_EQ(menu->getChildrenCount(), 3u);
     // Widths 20 + 40 + 40 and two gaps of 10: 120 in all, centred on the menu's origin.
     menu->alignItemsHorizontallyWithPadding(10);
     EXPECT_EQ(small->getPosition(), Vec2(-50, 0));
