@@ -289,6 +289,13 @@ TEST(MenuItemSpriteTest, OneNodeMayServeAsNormalAndPressedImage) {
     EXPECT_TRUE(face->isVisible());
     EXPECT_EQ(item->getContentSize(), Size(80, 20));
     EXPECT_EQ(MenuItemSprite::create(nullptr, face), nullptr);
+    // face is the item's child now: a second item cannot take it.
+    EXPECT_EQ(MenuItemSprite::create(face, nullptr), nullptr);
+    Sprite* other = plainImage(5, 5);
+    MenuItemSprite* second = MenuItemSprite::create(other, face);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getSelectedImage(), nullptr);
+    EXPECT_EQ(face->getParent(), item);
 }
 
 TEST(MenuItemSpriteTest, DisabledImageShowsWhileDisabled) {
