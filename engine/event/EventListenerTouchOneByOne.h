@@ -18,6 +18,25 @@ public:
     static constexpr const char* LISTENER_ID = "__touch_one_by_one";
 
     static EventListenerTouchOneByOne* create();
+    // A listener whose four handlers call the handler's onTouchBegan, onTouchMoved, onTouchEnded
+    // and onTouchCancelled members (so that subclasses of the handler can override them).
+    template <class Handler>
+    static EventListenerTouchOneByOne* createForHandler(Handler* handler) {
+        EventListenerTouchOneByOne* listener = create();
+        listener->onTouchBegan = [handler](Touch* touch, Event* event) {
+            return handler->onTouchBegan(touch, event);
+        };
+        listener->onTouchMoved = [handler](Touch* touch, Event* event) {
+            handler->onTouchMoved(touch, event);
+        };
+        listener->onTouchEnded = [handler](Touch* touch, Event* event) {
+            handler->onTouchEnded(touch, event);
+        };
+        listener->onTouchCancelled = [handler](Touch* touch, Event* event) {
+            handler->onTouchCancelled(touch, event);
+        };
+        return listener;
+    }
     bool init() { return true; }
 
     std::function<bool(Touch*, Event*)> onTouchBegan;

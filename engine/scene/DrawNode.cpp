@@ -9,7 +9,8 @@ namespace {
 float distanceToSegment(const Vec2& point, const Vec2& from, const Vec2& to) {
     const Vec2 along = to - from;
     const float lengthSquared = along.x * along.x + along.y * along.y;
-    if (lengthSquared == 0) return point.distance(from);
+    if (lengthSquared == 0)
+        return point.distance(from);
     const Vec2 offset = point - from;
     const float t = std::clamp((offset.x * along.x + offset.y * along.y) / lengthSquared, 0.0f, 1.0f);
     return point.distance(from + along * t);
@@ -21,7 +22,8 @@ bool insidePolygon(const Vec2& point, const std::vector<Vec2>& outline) {
     for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
         const Vec2& a = outline[i];
         const Vec2& b = outline[j];
-        if ((a.y > point.y) != (b.y > point.y) && point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x) {
+        if ((a.y > point.y) != (b.y > point.y) &&
+            point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x) {
             inside = !inside;
         }
     }
@@ -30,7 +32,8 @@ bool insidePolygon(const Vec2& point, const std::vector<Vec2>& outline) {
 
 bool nearOutline(const Vec2& point, const std::vector<Vec2>& outline, float width) {
     for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
-        if (distanceToSegment(point, outline[j], outline[i]) <= width) return true;
+        if (distanceToSegment(point, outline[j], outline[i]) <= width)
+            return true;
     }
     return false;
 }
@@ -38,10 +41,8 @@ bool nearOutline(const Vec2& point, const std::vector<Vec2>& outline, float widt
 }  // namespace
 
 DrawNode* DrawNode::create(float defaultLineWidth) {
-    auto* node = new DrawNode();
-    if (node->initWithLineWidth(defaultLineWidth)) return static_cast<DrawNode*>(node->autorelease());
-    delete node;
-    return nullptr;
+    return createAutoreleasedWith<DrawNode>(
+        [&](DrawNode& node) { return node.initWithLineWidth(defaultLineWidth); });
 }
 
 bool DrawNode::init() {
@@ -49,7 +50,8 @@ bool DrawNode::init() {
 }
 
 bool DrawNode::initWithLineWidth(float defaultLineWidth) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     lineWidth_ = defaultLineWidth;
     primitives_.clear();
     return true;
@@ -65,7 +67,8 @@ void DrawNode::drawLine(const Vec2& from, const Vec2& to, const Color4F& color) 
 
 void DrawNode::drawPolygon(const Vec2* vertices, int count, const Color4F& fillColor, float borderWidth,
                            const Color4F& borderColor) {
-    if (!vertices || count < 3) return;
+    if (!vertices || count < 3)
+        return;
     primitives_.push_back({Kind::POLYGON, std::vector<Vec2>(vertices, vertices + count), 0, fillColor,
                            std::max(0.0f, borderWidth), borderColor});
 }
@@ -80,12 +83,13 @@ void DrawNode::drawSolidPoly(const Vec2* vertices, int count, const Color4F& col
 }
 
 void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
-    primitives_.push_back({Kind::SOLID_RECT,
-                           {origin, Vec2(destination.x, origin.y), destination, Vec2(origin.x, destination.y)},
-                           0,
-                           color,
-                           0,
-                           color});
+    primitives_.push_back(
+        {Kind::SOLID_RECT,
+         {origin, Vec2(destination.x, origin.y), destination, Vec2(origin.x, destination.y)},
+         0,
+         color,
+         0,
+         color});
 }
 
 void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color) {
@@ -102,14 +106,17 @@ bool DrawNode::containsPoint(const Vec2& point) const {
         switch (shape.kind) {
             case Kind::SEGMENT:
             case Kind::LINE:
-                if (filled && distanceToSegment(point, shape.points[0], shape.points[1]) <= shape.radius) return true;
+                if (filled && distanceToSegment(point, shape.points[0], shape.points[1]) <= shape.radius)
+                    return true;
                 break;
             case Kind::DOT:
-                if (filled && point.distance(shape.points[0]) <= shape.radius) return true;
+                if (filled && point.distance(shape.points[0]) <= shape.radius)
+                    return true;
                 break;
             case Kind::POLYGON:
             case Kind::SOLID_RECT:
-                if (filled && (insidePolygon(point, shape.points) || nearOutline(point, shape.points, 0))) return true;
+                if (filled && (insidePolygon(point, shape.points) || nearOutline(point, shape.points, 0)))
+                    return true;
                 if (shape.borderWidth > 0 && shape.borderColor.a > 0 &&
                     nearOutline(point, shape.points, shape.borderWidth)) {
                     return true;

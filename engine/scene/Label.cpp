@@ -17,19 +17,27 @@ std::shared_ptr<FontMeasurer>& installedMeasurer() {
 
 // Byte length of the UTF-8 sequence that starts with lead (1 for stray bytes).
 std::size_t sequenceLength(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    if (lead >= 0xC0)
+        return 2;
     return 1;
 }
 
 uint32_t decodeAt(const std::string& text, std::size_t at, std::size_t length) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
     switch (length) {
-        case 4: return ((byte(0) & 0x07u) << 18) | ((byte(1) & 0x3Fu) << 12) | ((byte(2) & 0x3Fu) << 6) | (byte(3) & 0x3Fu);
-        case 3: return ((byte(0) & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
-        case 2: return ((byte(0) & 0x1Fu) << 6) | (byte(1) & 0x3Fu);
-        default: return byte(0);
+        case 4:
+            return ((byte(0) & 0x07u) << 18) | ((byte(1) & 0x3Fu) << 12) | ((byte(2) & 0x3Fu) << 6) |
+                   (byte(3) & 0x3Fu);
+        case 3:
+            return ((byte(0) & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
+        case 2:
+            return ((byte(0) & 0x1Fu) << 6) | (byte(1) & 0x3Fu);
+        default:
+            return byte(0);
     }
 }
 
@@ -48,7 +56,8 @@ std::vector<Token> tokenize(const std::string& paragraph) {
     std::vector<Token> tokens;
     std::size_t at = 0;
     while (at < paragraph.size()) {
-        const std::size_t length = std::min(sequenceLength(static_cast<unsigned char>(paragraph[at])), paragraph.size() - at);
+        const std::size_t length =
+            std::min(sequenceLength(static_cast<unsigned char>(paragraph[at])), paragraph.size() - at);
         const uint32_t codePoint = decodeAt(paragraph, at, length);
         const bool space = codePoint == ' ' || codePoint == '\t';
         const bool alone = breaksAnywhere(codePoint);
@@ -64,7 +73,8 @@ std::vector<Token> tokenize(const std::string& paragraph) {
 }
 
 std::string trimTrailingBlanks(std::string text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.pop_back();
     return text;
 }
 
@@ -82,22 +92,17 @@ FontMeasurer& Label::getFontMeasurer() {
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    auto* label = new Label();
-    if (label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment)) {
-        return static_cast<Label*>(label->autorelease());
-    }
-    delete label;
-    return nullptr;
+    return createAutoreleasedWith<Label>([&](Label& label) {
+        return label.initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment);
+    });
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    auto* label = new Label();
-    if (label->initWithSystemFont(text, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
-        return static_cast<Label*>(label->autorelease());
-    }
-    delete label;
-    return nullptr;
+                                   const Size& dimensions, TextHAlignment hAlignment,
+                                   TextVAlignment vAlignment) {
+    return createAutoreleasedWith<Label>([&](Label& label) {
+        return label.initWithSystemFont(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
+    });
 }
 
 Label* Label::create() {
@@ -136,7 +141,8 @@ bool Label::initWithSystemFont(const std::string& text, const std::string& fontN
 bool Label::initCommon(const std::string& text, const Size& dimensions, TextHAlignment hAlignment,
                        TextVAlignment vAlignment) {
     // Node's own init: a subclass's init() may lead here.
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     text_ = text;
     dimensions_ = dimensions;
@@ -147,7 +153,8 @@ bool Label::initCommon(const std::string& text, const Size& dimensions, TextHAli
 }
 
 void Label::setString(const std::string& text) {
-    if (text == text_) return;
+    if (text == text_)
+        return;
     text_ = text;
     updateContent();
 }
@@ -226,11 +233,13 @@ std::vector<std::string> Label::breakIntoLines() const {
     std::size_t start = 0;
     for (;;) {
         const std::size_t newline = text_.find('\n', start);
-        const std::string paragraph = text_.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
+        const std::string paragraph =
+            text_.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
         std::string current;
         for (const Token& token : tokenize(paragraph)) {
             if (token.space) {
-                if (!current.empty()) current += token.text;
+                if (!current.empty())
+                    current += token.text;
                 continue;
             }
             if (fits(current + token.text)) {
@@ -259,7 +268,8 @@ std::vector<std::string> Label::breakIntoLines() const {
             }
         }
         lines.push_back(trimTrailingBlanks(current));
-        if (newline == std::string::npos) break;
+        if (newline == std::string::npos)
+            break;
         start = newline + 1;
     }
     return lines;
@@ -277,19 +287,24 @@ void Label::updateContent() {
 
     const float lineHeight = getLineHeight();
     float widest = 0;
-    for (const Line& line : lines_) widest = std::max(widest, line.width);
+    for (const Line& line : lines_)
+        widest = std::max(widest, line.width);
     const float textHeight = lineHeight * static_cast<float>(lines_.size());
     const Size content(dimensions_.width > 0 ? dimensions_.width : widest,
                        dimensions_.height > 0 ? dimensions_.height : textHeight);
 
     float top = content.height;
-    if (vAlignment_ == TextVAlignment::CENTER) top = (content.height + textHeight) / 2;
-    if (vAlignment_ == TextVAlignment::BOTTOM) top = textHeight;
+    if (vAlignment_ == TextVAlignment::CENTER)
+        top = (content.height + textHeight) / 2;
+    if (vAlignment_ == TextVAlignment::BOTTOM)
+        top = textHeight;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         Line& line = lines_[i];
         float x = 0;
-        if (hAlignment_ == TextHAlignment::CENTER) x = (content.width - line.width) / 2;
-        if (hAlignment_ == TextHAlignment::RIGHT) x = content.width - line.width;
+        if (hAlignment_ == TextHAlignment::CENTER)
+            x = (content.width - line.width) / 2;
+        if (hAlignment_ == TextHAlignment::RIGHT)
+            x = content.width - line.width;
         line.origin = Vec2(x, top - lineHeight * static_cast<float>(i + 1));
     }
     setContentSize(content);

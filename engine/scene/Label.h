@@ -28,7 +28,8 @@ public:
 
     // Null and a log line when the font file cannot be found or used.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = Size::ZERO, TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                const Size& dimensions = Size::ZERO,
+                                TextHAlignment hAlignment = TextHAlignment::LEFT,
                                 TextVAlignment vAlignment = TextVAlignment::TOP);
     // An empty font name is the default system font.
     static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
@@ -39,7 +40,8 @@ public:
 
     bool init() override;
     virtual bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                             const Size& dimensions = Size::ZERO, TextHAlignment hAlignment = TextHAlignment::LEFT,
+                             const Size& dimensions = Size::ZERO,
+                             TextHAlignment hAlignment = TextHAlignment::LEFT,
                              TextVAlignment vAlignment = TextVAlignment::TOP);
     virtual bool initWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                     const Size& dimensions = Size::ZERO,

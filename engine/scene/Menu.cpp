@@ -7,7 +7,8 @@
 namespace engine {
 
 Menu::~Menu() {
-    if (touchListener_) getEventDispatcher()->removeEventListener(touchListener_.get());
+    if (touchListener_)
+        getEventDispatcher()->removeEventListener(touchListener_.get());
 }
 
 Menu* Menu::create() {
@@ -15,10 +16,7 @@ Menu* Menu::create() {
 }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    if (menu->initWithArray(items)) return static_cast<Menu*>(menu->autorelease());
-    delete menu;
-    return nullptr;
+    return createAutoreleasedWith<Menu>([&](Menu& menu) { return menu.initWithArray(items); });
 }
 
 Menu* Menu::createWithItem(MenuItem* item) {
@@ -30,7 +28,8 @@ bool Menu::init() {
 }
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     enabled_ = true;
     // Items are placed around the menu's origin, which starts at the window's centre.
     const Size window = Director::getInstance()->getWinSize();
@@ -39,7 +38,8 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     setPosition(Vec2(window.width / 2, window.height / 2));
     int z = 0;
     for (MenuItem* item : items) {
-        if (item) addChild(item, z++);
+        if (item)
+            addChild(item, z++);
     }
     selectedItem_ = nullptr;
     state_ = State::WAITING;
@@ -50,48 +50,53 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
 }
 
 void Menu::installTouchListener() {
-    if (touchListener_) getEventDispatcher()->removeEventListener(touchListener_.get());
-    touchListener_ = EventListenerTouchOneByOne::create();
+    if (touchListener_)
+        getEventDispatcher()->removeEventListener(touchListener_.get());
+    touchListener_ = EventListenerTouchOneByOne::createForHandler(this);
     touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    touchListener_->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    touchListener_->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    touchListener_->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_.get(), this);
 }
 
 void Menu::addItem(MenuItem* item) {
-    if (item) addChild(item);
+    if (item)
+        addChild(item);
 }
 
 void Menu::setSwallowTouches(bool swallow) {
-    if (touchListener_) touchListener_->setSwallowTouches(swallow);
+    if (touchListener_)
+        touchListener_->setSwallowTouches(swallow);
 }
 
 bool Menu::isShownInTree() const {
     for (const Node* node = this; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
+        if (!node->isVisible())
+            return false;
     }
     return true;
 }
 
 MenuItem* Menu::getItemForTouch(Touch* touch) {
-    if (!touch) return nullptr;
+    if (!touch)
+        return nullptr;
     const Vec2 location = touch->getLocation();
     const auto children = getChildrenInDrawOrder();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
-        if (!item || !item->isVisible() || !item->isEnabled()) continue;
+        if (!item || !item->isVisible() || !item->isEnabled())
+            continue;
         const Vec2 local = item->convertToNodeSpace(location);
-        if (Rect(Vec2::ZERO, item->getContentSize()).containsPoint(local)) return item;
+        if (Rect(Vec2::ZERO, item->getContentSize()).containsPoint(local))
+            return item;
     }
     return nullptr;
 }
 
 bool Menu::onTouchBegan(Touch* touch, Event*) {
-    if (state_ != State::WAITING || !enabled_ || !isShownInTree()) return false;
+    if (state_ != State::WAITING || !enabled_ || !isShownInTree())
+        return false;
     MenuItem* item = getItemForTouch(touch);
-    if (!item) return false;
+    if (!item)
+        return false;
     selectedItem_ = item;
     state_ = State::TRACKING_TOUCH;
     item->selected();
@@ -99,37 +104,47 @@ bool Menu::onTouchBegan(Touch* touch, Event*) {
 }
 
 void Menu::onTouchMoved(Touch* touch, Event*) {
-    if (state_ != State::TRACKING_TOUCH) return;
+    if (state_ != State::TRACKING_TOUCH)
+        return;
     MenuItem* item = getItemForTouch(touch);
-    if (item == selectedItem_.get()) return;
-    if (selectedItem_) selectedItem_->unselected();
+    if (item == selectedItem_.get())
+        return;
+    if (selectedItem_)
+        selectedItem_->unselected();
     selectedItem_ = item;
-    if (item) item->selected();
+    if (item)
+        item->selected();
 }
 
 void Menu::onTouchEnded(Touch*, Event*) {
-    if (state_ != State::TRACKING_TOUCH) return;
+    if (state_ != State::TRACKING_TOUCH)
+        return;
     RefPtr<Menu> keepAlive(this);
     RefPtr<MenuItem> item = selectedItem_;
     selectedItem_ = nullptr;
     state_ = State::WAITING;
-    if (!item) return;
+    if (!item)
+        return;
     item->unselected();
     // An item taken out of the menu while pressed no longer fires.
-    if (item->getParent() == this) item->activate();
+    if (item->getParent() == this)
+        item->activate();
 }
 
 void Menu::onTouchCancelled(Touch*, Event*) {
-    if (state_ != State::TRACKING_TOUCH) return;
+    if (state_ != State::TRACKING_TOUCH)
+        return;
     RefPtr<MenuItem> item = selectedItem_;
     selectedItem_ = nullptr;
     state_ = State::WAITING;
-    if (item) item->unselected();
+    if (item)
+        item->unselected();
 }
 
 void Menu::onExit() {
     // A menu that leaves the scene mid-touch never hears the end of it.
-    if (state_ == State::TRACKING_TOUCH) onTouchCancelled(nullptr, nullptr);
+    if (state_ == State::TRACKING_TOUCH)
+        onTouchCancelled(nullptr, nullptr);
     Layer::onExit();
 }
 
@@ -144,7 +159,8 @@ void Menu::alignItemsHorizontally() {
 void Menu::alignItemsVerticallyWithPadding(float padding) {
     const auto& children = getChildren();
     float height = -padding;
-    for (Node* child : children) height += child->getContentSize().height * child->getScaleY() + padding;
+    for (Node* child : children)
+        height += child->getContentSize().height * child->getScaleY() + padding;
     float y = height / 2;
     for (Node* child : children) {
         const float childHeight = child->getContentSize().height * child->getScaleY();
@@ -156,7 +172,8 @@ void Menu::alignItemsVerticallyWithPadding(float padding) {
 void Menu::alignItemsHorizontallyWithPadding(float padding) {
     const auto& children = getChildren();
     float width = -padding;
-    for (Node* child : children) width += child->getContentSize().width * child->getScaleX() + padding;
+    for (Node* child : children)
+        width += child->getContentSize().width * child->getScaleX() + padding;
     float x = -width / 2;
     for (Node* child : children) {
         const float childWidth = child->getContentSize().width * child->getScaleX();

@@ -7,10 +7,7 @@ MenuItem* MenuItem::create() {
 }
 
 MenuItem* MenuItem::create(const Callback& callback) {
-    auto* item = new MenuItem();
-    if (item->initWithCallback(callback)) return static_cast<MenuItem*>(item->autorelease());
-    delete item;
-    return nullptr;
+    return createAutoreleasedWith<MenuItem>([&](MenuItem& item) { return item.initWithCallback(callback); });
 }
 
 bool MenuItem::init() {
@@ -18,7 +15,8 @@ bool MenuItem::init() {
 }
 
 bool MenuItem::initWithCallback(const Callback& callback) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     callback_ = callback;
     enabled_ = true;
@@ -27,7 +25,8 @@ bool MenuItem::initWithCallback(const Callback& callback) {
 }
 
 void MenuItem::activate() {
-    if (!enabled_ || !callback_) return;
+    if (!enabled_ || !callback_)
+        return;
     // The callback may remove the item or its whole menu.
     RefPtr<MenuItem> keepAlive(this);
     Callback callback = callback_;
@@ -50,7 +49,8 @@ Rect MenuItem::rect() const {
     const Vec2 position = getPosition();
     const Size size = getContentSize();
     const Vec2 anchor = getAnchorPoint();
-    return Rect(position.x - size.width * anchor.x, position.y - size.height * anchor.y, size.width, size.height);
+    return Rect(position.x - size.width * anchor.x, position.y - size.height * anchor.y, size.width,
+                size.height);
 }
 
 }  // namespace engine

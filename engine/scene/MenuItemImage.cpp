@@ -11,12 +11,9 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
 
 MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, const Callback& callback) {
-    auto* item = new MenuItemImage();
-    if (item->initWithNormalImage(normalFile, selectedFile, disabledFile, callback)) {
-        return static_cast<MenuItemImage*>(item->autorelease());
-    }
-    delete item;
-    return nullptr;
+    return createAutoreleasedWith<MenuItemImage>([&](MenuItemImage& item) {
+        return item.initWithNormalImage(normalFile, selectedFile, disabledFile, callback);
+    });
 }
 
 bool MenuItemImage::initWithNormalImage(const std::string& normalFile, const std::string& selectedFile,

@@ -6,10 +6,8 @@
 namespace engine {
 
 MenuItemLabel* MenuItemLabel::create(Node* label, const Callback& callback) {
-    auto* item = new MenuItemLabel();
-    if (item->initWithLabel(label, callback)) return static_cast<MenuItemLabel*>(item->autorelease());
-    delete item;
-    return nullptr;
+    return createAutoreleasedWith<MenuItemLabel>(
+        [&](MenuItemLabel& item) { return item.initWithLabel(label, callback); });
 }
 
 bool MenuItemLabel::initWithLabel(Node* label, const Callback& callback) {
@@ -17,7 +15,8 @@ bool MenuItemLabel::initWithLabel(Node* label, const Callback& callback) {
         log("MenuItemLabel: no label");
         return false;
     }
-    if (!initWithCallback(callback)) return false;
+    if (!initWithCallback(callback))
+        return false;
     setCascadeOpacityEnabled(true);
     setCascadeColorEnabled(true);
     setLabel(label);
@@ -25,8 +24,10 @@ bool MenuItemLabel::initWithLabel(Node* label, const Callback& callback) {
 }
 
 void MenuItemLabel::setLabel(Node* label) {
-    if (!label || label == label_) return;
-    if (label_) removeChild(label_, true);
+    if (!label || label == label_)
+        return;
+    if (label_)
+        removeChild(label_, true);
     label_ = label;
     label->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     label->setPosition(Vec2::ZERO);
@@ -37,14 +38,16 @@ void MenuItemLabel::setLabel(Node* label) {
 
 void MenuItemLabel::setString(const std::string& text) {
     auto* textLabel = dynamic_cast<Label*>(label_);
-    if (!textLabel) return;
+    if (!textLabel)
+        return;
     textLabel->setString(text);
     setContentSize(textLabel->getContentSize());
 }
 
 // The zoom is immediate: a pressed item must look pressed in the very frame of the touch.
 void MenuItemLabel::selected() {
-    if (!enabled_) return;
+    if (!enabled_)
+        return;
     MenuItem::selected();
     if (!zoomed_) {
         restingScale_ = getScale();
@@ -54,15 +57,19 @@ void MenuItemLabel::selected() {
 }
 
 void MenuItemLabel::unselected() {
-    if (!enabled_) return;
+    if (!enabled_)
+        return;
     MenuItem::unselected();
-    if (zoomed_) setScale(restingScale_);
+    if (zoomed_)
+        setScale(restingScale_);
     zoomed_ = false;
 }
 
 void MenuItemLabel::activate() {
-    if (!enabled_) return;
-    if (zoomed_) setScale(restingScale_);
+    if (!enabled_)
+        return;
+    if (zoomed_)
+        setScale(restingScale_);
     zoomed_ = false;
     MenuItem::activate();
 }

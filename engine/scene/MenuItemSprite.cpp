@@ -10,12 +10,9 @@ MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, c
 
 MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, Node* disabledImage,
                                        const Callback& callback) {
-    auto* item = new MenuItemSprite();
-    if (item->initWithNormalSprite(normalImage, selectedImage, disabledImage, callback)) {
-        return static_cast<MenuItemSprite*>(item->autorelease());
-    }
-    delete item;
-    return nullptr;
+    return createAutoreleasedWith<MenuItemSprite>([&](MenuItemSprite& item) {
+        return item.initWithNormalSprite(normalImage, selectedImage, disabledImage, callback);
+    });
 }
 
 bool MenuItemSprite::initWithNormalSprite(Node* normalImage, Node* selectedImage, Node* disabledImage,
@@ -24,7 +21,8 @@ bool MenuItemSprite::initWithNormalSprite(Node* normalImage, Node* selectedImage
         log("MenuItemSprite: no normal image");
         return false;
     }
-    if (!initWithCallback(callback)) return false;
+    if (!initWithCallback(callback))
+        return false;
     // An item is one picture: fades and tints of the item reach its images.
     setCascadeOpacityEnabled(true);
     setCascadeColorEnabled(true);
@@ -35,11 +33,13 @@ bool MenuItemSprite::initWithNormalSprite(Node* normalImage, Node* selectedImage
 }
 
 void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
-    if (slot == image) return;
+    if (slot == image)
+        return;
     // One node serving as two images stays a child while one slot still shows it.
     Node* old = slot;
     slot = image;
-    if (old && old != normalImage_ && old != selectedImage_ && old != disabledImage_) removeChild(old, true);
+    if (old && old != normalImage_ && old != selectedImage_ && old != disabledImage_)
+        removeChild(old, true);
     if (image && image->getParent() != this) {
         image->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
         image->setPosition(Vec2::ZERO);
@@ -48,7 +48,8 @@ void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
 }
 
 void MenuItemSprite::setNormalImage(Node* image) {
-    if (!image) return;
+    if (!image)
+        return;
     replaceImage(normalImage_, image);
     setContentSize(image->getContentSize());
     updateImagesVisibility();
@@ -75,17 +76,21 @@ void MenuItemSprite::unselected() {
 }
 
 void MenuItemSprite::setEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     MenuItem::setEnabled(enabled);
     updateImagesVisibility();
 }
 
 void MenuItemSprite::updateImagesVisibility() {
     Node* shown = normalImage_;
-    if (!enabled_ && disabledImage_) shown = disabledImage_;
-    else if (enabled_ && selected_ && selectedImage_) shown = selectedImage_;
+    if (!enabled_ && disabledImage_)
+        shown = disabledImage_;
+    else if (enabled_ && selected_ && selectedImage_)
+        shown = selectedImage_;
     for (Node* image : {normalImage_, selectedImage_, disabledImage_}) {
-        if (image) image->setVisible(image == shown);
+        if (image)
+            image->setVisible(image == shown);
     }
 }
 

@@ -4,11 +4,10 @@
 
 namespace engine {
 
-MenuItemToggle* MenuItemToggle::createWithCallback(const Callback& callback, const std::vector<MenuItem*>& items) {
-    auto* toggle = new MenuItemToggle();
-    if (toggle->initWithCallback(callback, items)) return static_cast<MenuItemToggle*>(toggle->autorelease());
-    delete toggle;
-    return nullptr;
+MenuItemToggle* MenuItemToggle::createWithCallback(const Callback& callback,
+                                                   const std::vector<MenuItem*>& items) {
+    return createAutoreleasedWith<MenuItemToggle>(
+        [&](MenuItemToggle& toggle) { return toggle.initWithCallback(callback, items); });
 }
 
 MenuItemToggle* MenuItemToggle::create(MenuItem* item) {
@@ -16,10 +15,12 @@ MenuItemToggle* MenuItemToggle::create(MenuItem* item) {
 }
 
 bool MenuItemToggle::initWithCallback(const Callback& callback, const std::vector<MenuItem*>& items) {
-    if (!MenuItem::initWithCallback(callback)) return false;
+    if (!MenuItem::initWithCallback(callback))
+        return false;
     setCascadeOpacityEnabled(true);
     setCascadeColorEnabled(true);
-    for (MenuItem* item : items) addSubItem(item);
+    for (MenuItem* item : items)
+        addSubItem(item);
     if (subItems_.empty()) {
         log("MenuItemToggle: no items");
         return false;
@@ -28,9 +29,11 @@ bool MenuItemToggle::initWithCallback(const Callback& callback, const std::vecto
 }
 
 void MenuItemToggle::addSubItem(MenuItem* item) {
-    if (!item) return;
+    if (!item)
+        return;
     subItems_.emplace_back(item);
-    if (subItems_.size() == 1) show(0);
+    if (subItems_.size() == 1)
+        show(0);
 }
 
 MenuItem* MenuItemToggle::getSelectedItem() const {
@@ -38,15 +41,18 @@ MenuItem* MenuItemToggle::getSelectedItem() const {
 }
 
 void MenuItemToggle::setSelectedIndex(unsigned int index) {
-    if (index >= subItems_.size() || index == selectedIndex_) return;
+    if (index >= subItems_.size() || index == selectedIndex_)
+        return;
     show(index);
 }
 
 void MenuItemToggle::show(unsigned int index) {
-    if (MenuItem* current = getSelectedItem(); current && current->getParent() == this) removeChild(current, false);
+    if (MenuItem* current = getSelectedItem(); current && current->getParent() == this)
+        removeChild(current, false);
     selectedIndex_ = index;
     MenuItem* shown = subItems_[index].get();
-    if (shown->getParent()) shown->removeFromParentAndCleanup(false);
+    if (shown->getParent())
+        shown->removeFromParentAndCleanup(false);
     addChild(shown);
     const Size size = shown->getContentSize();
     setContentSize(size);
@@ -54,7 +60,8 @@ void MenuItemToggle::show(unsigned int index) {
 }
 
 void MenuItemToggle::activate() {
-    if (!enabled_) return;
+    if (!enabled_)
+        return;
     // Flip first: the callback reads the new index.
     setSelectedIndex((selectedIndex_ + 1) % static_cast<unsigned int>(subItems_.size()));
     MenuItem::activate();
@@ -62,18 +69,22 @@ void MenuItemToggle::activate() {
 
 void MenuItemToggle::selected() {
     MenuItem::selected();
-    if (MenuItem* shown = getSelectedItem()) shown->selected();
+    if (MenuItem* shown = getSelectedItem())
+        shown->selected();
 }
 
 void MenuItemToggle::unselected() {
     MenuItem::unselected();
-    if (MenuItem* shown = getSelectedItem()) shown->unselected();
+    if (MenuItem* shown = getSelectedItem())
+        shown->unselected();
 }
 
 void MenuItemToggle::setEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     MenuItem::setEnabled(enabled);
-    for (auto& item : subItems_) item->setEnabled(enabled);
+    for (auto& item : subItems_)
+        item->setEnabled(enabled);
 }
 
 }  // namespace engine

@@ -36,17 +36,13 @@ Color4F colour(const ValueMap& dictionary, const std::string& prefix) {
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    auto* system = new ParticleSystem();
-    if (system->initWithFile(plistFile)) return static_cast<ParticleSystem*>(system->autorelease());
-    delete system;
-    return nullptr;
+    return createAutoreleasedWith<ParticleSystem>(
+        [&](ParticleSystem& system) { return system.initWithFile(plistFile); });
 }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(int totalParticles) {
-    auto* system = new ParticleSystem();
-    if (system->initWithTotalParticles(totalParticles)) return static_cast<ParticleSystem*>(system->autorelease());
-    delete system;
-    return nullptr;
+    return createAutoreleasedWith<ParticleSystem>(
+        [&](ParticleSystem& system) { return system.initWithTotalParticles(totalParticles); });
 }
 
 bool ParticleSystem::init() {
@@ -73,12 +69,14 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
         log("ParticleSystem: \"%s\" is not a particle description (no \"maxParticles\")", plistFile_.c_str());
         return false;
     }
-    if (!initWithTotalParticles(valueAt(dictionary, "maxParticles").asInt())) return false;
+    if (!initWithTotalParticles(valueAt(dictionary, "maxParticles").asInt()))
+        return false;
 
     // A file without a duration emits for ever rather than not at all.
     duration_ = valueAt(dictionary, "duration").isNull() ? DURATION_INFINITY : number(dictionary, "duration");
-    blendSource_ = valueAt(dictionary, "blendFuncSource").isNull() ? blendSource_
-                                                                   : valueAt(dictionary, "blendFuncSource").asInt();
+    blendSource_ = valueAt(dictionary, "blendFuncSource").isNull()
+                       ? blendSource_
+                       : valueAt(dictionary, "blendFuncSource").asInt();
     blendDestination_ = valueAt(dictionary, "blendFuncDestination").isNull()
                             ? blendDestination_
                             : valueAt(dictionary, "blendFuncDestination").asInt();
@@ -95,7 +93,8 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
 
     // The emitter's own place in the file becomes its position; callers usually move it.
     setPosition(Vec2(number(dictionary, "sourcePositionx"), number(dictionary, "sourcePositiony")));
-    posVar_ = Vec2(number(dictionary, "sourcePositionVariancex"), number(dictionary, "sourcePositionVariancey"));
+    posVar_ =
+        Vec2(number(dictionary, "sourcePositionVariancex"), number(dictionary, "sourcePositionVariancey"));
 
     startSpin_ = number(dictionary, "rotationStart");
     startSpinVar_ = number(dictionary, "rotationStartVariance");
@@ -125,9 +124,15 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
     rotatePerSecondVar_ = number(dictionary, "rotatePerSecondVariance");
 
     switch (valueAt(dictionary, "positionType").asInt()) {
-        case 1: positionType_ = PositionType::RELATIVE; break;
-        case 2: positionType_ = PositionType::GROUPED; break;
-        default: positionType_ = PositionType::FREE; break;
+        case 1:
+            positionType_ = PositionType::RELATIVE;
+            break;
+        case 2:
+            positionType_ = PositionType::GROUPED;
+            break;
+        default:
+            positionType_ = PositionType::FREE;
+            break;
     }
 
     if (!valueAt(dictionary, "emissionRate").isNull()) {
@@ -137,13 +142,15 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
     }
 
     const std::string texture = valueAt(dictionary, "textureFileName").asString();
-    textureFileName_ = texture.empty() ? std::string() : (texture.front() == '/' ? texture : folder + texture);
+    textureFileName_ =
+        texture.empty() ? std::string() : (texture.front() == '/' ? texture : folder + texture);
     embeddedTexture_ = !valueAt(dictionary, "textureImageData").asString().empty();
     return true;
 }
 
 bool ParticleSystem::initWithTotalParticles(int totalParticles) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     totalParticles_ = std::max(0, totalParticles);
     particles_.clear();
     particles_.reserve(static_cast<std::size_t>(totalParticles_));
@@ -173,9 +180,16 @@ Color4F ParticleSystem::clampedColor(const Color4F& color) {
     return Color4F(clampUnit(color.r), clampUnit(color.g), clampUnit(color.b), clampUnit(color.a));
 }
 
+Vec2 ParticleSystem::getParticleDrawPosition(const Particle& particle) const {
+    if (positionType_ != PositionType::FREE)
+        return particle.position;
+    return convertToNodeSpace(particle.startPosition + particle.position);
+}
+
 void ParticleSystem::setTotalParticles(int total) {
     totalParticles_ = std::max(0, total);
-    if (static_cast<int>(particles_.size()) > totalParticles_) particles_.resize(static_cast<std::size_t>(totalParticles_));
+    if (static_cast<int>(particles_.size()) > totalParticles_)
+        particles_.resize(static_cast<std::size_t>(totalParticles_));
 }
 
 void ParticleSystem::resetSystem() {
@@ -194,7 +208,8 @@ void ParticleSystem::stopSystem() {
 void ParticleSystem::addParticle() {
     Particle particle;
     initParticle(particle);
-    if (particle.timeToLive > 0) particles_.push_back(particle);
+    if (particle.timeToLive > 0)
+        particles_.push_back(particle);
 }
 
 void ParticleSystem::initParticle(Particle& particle) {
@@ -210,11 +225,12 @@ void ParticleSystem::initParticle(Particle& particle) {
                         startColor_.g + startColorVar_.g * randomMinus1To1(),
                         startColor_.b + startColorVar_.b * randomMinus1To1(),
                         startColor_.a + startColorVar_.a * randomMinus1To1());
-    const Color4F end(endColor_.r + endColorVar_.r * randomMinus1To1(), endColor_.g + endColorVar_.g * randomMinus1To1(),
-                      endColor_.b + endColorVar_.b * randomMinus1To1(), endColor_.a + endColorVar_.a * randomMinus1To1());
+    const Color4F end(
+        endColor_.r + endColorVar_.r * randomMinus1To1(), endColor_.g + endColorVar_.g * randomMinus1To1(),
+        endColor_.b + endColorVar_.b * randomMinus1To1(), endColor_.a + endColorVar_.a * randomMinus1To1());
     particle.color = start;
-    particle.deltaColor = Color4F(perSecond(end.r - start.r), perSecond(end.g - start.g), perSecond(end.b - start.b),
-                                  perSecond(end.a - start.a));
+    particle.deltaColor = Color4F(perSecond(end.r - start.r), perSecond(end.g - start.g),
+                                  perSecond(end.b - start.b), perSecond(end.a - start.a));
 
     const float startSize = std::max(0.0f, startSize_ + startSizeVar_ * randomMinus1To1());
     particle.size = startSize;
@@ -230,7 +246,8 @@ void ParticleSystem::initParticle(Particle& particle) {
     particle.rotation = startSpin;
     particle.deltaRotation = perSecond(endSpin - startSpin);
 
-    particle.startPosition = positionType_ == PositionType::FREE ? convertToWorldSpace(Vec2::ZERO) : Vec2::ZERO;
+    particle.startPosition =
+        positionType_ == PositionType::FREE ? convertToWorldSpace(Vec2::ZERO) : Vec2::ZERO;
 
     const float angle = radians(angle_ + angleVar_ * randomMinus1To1());
     if (mode_ == Mode::GRAVITY) {
@@ -239,7 +256,8 @@ void ParticleSystem::initParticle(Particle& particle) {
         particle.radialAccel = radialAccel_ + radialAccelVar_ * randomMinus1To1();
         particle.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * randomMinus1To1();
         if (rotationIsDir_) {
-            particle.rotation = -std::atan2(particle.direction.y, particle.direction.x) * 180.0f / std::numbers::pi_v<float>;
+            particle.rotation =
+                -std::atan2(particle.direction.y, particle.direction.x) * 180.0f / std::numbers::pi_v<float>;
         }
     } else {
         const float startRadius = startRadius_ + startRadiusVar_ * randomMinus1To1();
@@ -257,7 +275,8 @@ void ParticleSystem::updateParticle(Particle& particle, float dt) {
     if (mode_ == Mode::GRAVITY) {
         Vec2 radial;
         const float distance = particle.position.length();
-        if (distance > 0) radial = particle.position / distance;
+        if (distance > 0)
+            radial = particle.position / distance;
         Vec2 tangential(-radial.y, radial.x);
         radial *= particle.radialAccel;
         tangential *= particle.tangentialAccel;
@@ -266,7 +285,8 @@ void ParticleSystem::updateParticle(Particle& particle, float dt) {
     } else {
         particle.angle += particle.degreesPerSecond * dt;
         particle.radius += particle.deltaRadius * dt;
-        particle.position = Vec2(-std::cos(particle.angle) * particle.radius, -std::sin(particle.angle) * particle.radius);
+        particle.position =
+            Vec2(-std::cos(particle.angle) * particle.radius, -std::sin(particle.angle) * particle.radius);
     }
     particle.color.r += particle.deltaColor.r * dt;
     particle.color.g += particle.deltaColor.g * dt;
@@ -280,14 +300,16 @@ void ParticleSystem::update(float dt) {
     if (active_) {
         if (emissionRate_ > 0) {
             const float interval = 1.0f / emissionRate_;
-            if (!isFull()) emitCounter_ += dt;
+            if (!isFull())
+                emitCounter_ += dt;
             while (!isFull() && emitCounter_ > interval) {
                 addParticle();
                 emitCounter_ -= interval;
             }
         }
         elapsed_ += dt;
-        if (duration_ != DURATION_INFINITY && duration_ < elapsed_) stopSystem();
+        if (duration_ != DURATION_INFINITY && duration_ < elapsed_)
+            stopSystem();
     }
 
     for (std::size_t i = 0; i < particles_.size();) {

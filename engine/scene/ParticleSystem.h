@@ -73,6 +73,9 @@ public:
     int getParticleCount() const { return static_cast<int>(particles_.size()); }
     // The colour as drawn: components clamped to 0..1.
     static Color4F clampedColor(const Color4F& color);
+    // Where a particle is drawn, in this node's coordinates: free particles stay where they were
+    // emitted in the world when the emitter moves on.
+    Vec2 getParticleDrawPosition(const Particle& particle) const;
 
     int getTotalParticles() const { return totalParticles_; }
     void setTotalParticles(int total);

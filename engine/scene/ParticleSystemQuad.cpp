@@ -3,17 +3,13 @@
 namespace engine {
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
-    auto* system = new ParticleSystemQuad();
-    if (system->initWithFile(plistFile)) return static_cast<ParticleSystemQuad*>(system->autorelease());
-    delete system;
-    return nullptr;
+    return createAutoreleasedWith<ParticleSystemQuad>(
+        [&](ParticleSystemQuad& system) { return system.initWithFile(plistFile); });
 }
 
 ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int totalParticles) {
-    auto* system = new ParticleSystemQuad();
-    if (system->initWithTotalParticles(totalParticles)) return static_cast<ParticleSystemQuad*>(system->autorelease());
-    delete system;
-    return nullptr;
+    return createAutoreleasedWith<ParticleSystemQuad>(
+        [&](ParticleSystemQuad& system) { return system.initWithTotalParticles(totalParticles); });
 }
 
 }  // namespace engine

@@ -12,35 +12,55 @@ ScrollView* ScrollView::create() {
 }
 
 ScrollView::~ScrollView() {
-    if (touchListener_) getEventDispatcher()->removeEventListener(touchListener_.get());
+    if (touchListener_)
+        getEventDispatcher()->removeEventListener(touchListener_.get());
 }
 
 bool ScrollView::init() {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     innerContainer_ = Node::create();
     innerContainer_->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
-    addChild(innerContainer_.get());
+    Node::addChild(innerContainer_.get(), 0);
 
-    touchListener_ = EventListenerTouchOneByOne::create();
+    touchListener_ = EventListenerTouchOneByOne::createForHandler(this);
     touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    touchListener_->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    touchListener_->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    touchListener_->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_.get(), this);
     return true;
 }
 
+void ScrollView::addChild(Node* child, int localZOrder) {
+    if (!innerContainer_ || child == innerContainer_.get()) {
+        Node::addChild(child, localZOrder);
+        return;
+    }
+    innerContainer_->addChild(child, localZOrder);
+}
+
+void ScrollView::removeChild(Node* child, bool cleanup) {
+    if (child && innerContainer_ && child->getParent() == innerContainer_.get()) {
+        innerContainer_->removeChild(child, cleanup);
+        return;
+    }
+    Node::removeChild(child, cleanup);
+}
+
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
+    innerContainer_->removeAllChildrenWithCleanup(cleanup);
+}
+
 void ScrollView::setContentSize(const Size& size) {
     Node::setContentSize(size);
-    if (!innerContainer_) return;
+    if (!innerContainer_)
+        return;
     const Size inner = innerContainer_->getContentSize();
     setInnerContainerSize(inner);
 }
 
 void ScrollView::setInnerContainerSize(const Size& size) {
     const Size view = getContentSize();
-    innerContainer_->setContentSize(Size(std::max(size.width, view.width), std::max(size.height, view.height)));
+    innerContainer_->setContentSize(
+        Size(std::max(size.width, view.width), std::max(size.height, view.height)));
     // A new container shows its top-left corner, where content is laid out from.
     jumpToTop();
     jumpToLeft();
@@ -86,41 +106,53 @@ void ScrollView::jumpToRight() {
 
 void ScrollView::setTouchEnabled(bool enabled) {
     touchEnabled_ = enabled;
-    if (touchListener_) touchListener_->setEnabled(enabled);
-    if (!enabled && tracking_) onTouchCancelled(nullptr, nullptr);
+    if (touchListener_)
+        touchListener_->setEnabled(enabled);
+    if (!enabled && tracking_)
+        onTouchCancelled(nullptr, nullptr);
 }
 
 void ScrollView::addEventListener(const EventCallback& callback) {
-    if (callback) listeners_.push_back(callback);
+    if (callback)
+        listeners_.push_back(callback);
 }
 
 void ScrollView::dispatchScrollEvent(EventType type) {
     RefPtr<ScrollView> keepAlive(this);
     // A listener may add another listener while it runs.
     const std::vector<EventCallback> listeners = listeners_;
-    for (const EventCallback& callback : listeners) callback(this, type);
+    for (const EventCallback& callback : listeners)
+        callback(this, type);
 }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event*) {
-    if (!touch || !touchEnabled_ || tracking_) return false;
+    if (!touch || !touchEnabled_ || tracking_)
+        return false;
     for (const Node* node = this; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
+        if (!node->isVisible())
+            return false;
     }
     const Vec2 local = convertToNodeSpace(touch->getLocation());
-    if (!Rect(Vec2::ZERO, getContentSize()).containsPoint(local)) return false;
+    if (!Rect(Vec2::ZERO, getContentSize()).containsPoint(local))
+        return false;
     tracking_ = true;
     scrolling_ = false;
     return true;
 }
 
 void ScrollView::onTouchMoved(Touch* touch, Event*) {
-    if (!tracking_ || !touch) return;
-    const Vec2 delta = convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation());
+    if (!tracking_ || !touch)
+        return;
+    const Vec2 delta =
+        convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation());
     Vec2 wanted = getInnerContainerPosition();
-    if (direction_ == Direction::HORIZONTAL || direction_ == Direction::BOTH) wanted.x += delta.x;
-    if (direction_ == Direction::VERTICAL || direction_ == Direction::BOTH) wanted.y += delta.y;
+    if (direction_ == Direction::HORIZONTAL || direction_ == Direction::BOTH)
+        wanted.x += delta.x;
+    if (direction_ == Direction::VERTICAL || direction_ == Direction::BOTH)
+        wanted.y += delta.y;
     const Vec2 next = clampPosition(wanted);
-    if (next == getInnerContainerPosition()) return;
+    if (next == getInnerContainerPosition())
+        return;
     if (!scrolling_) {
         scrolling_ = true;
         dispatchScrollEvent(EventType::SCROLLING_BEGAN);
@@ -131,7 +163,8 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
 
 void ScrollView::endScrolling() {
     tracking_ = false;
-    if (!scrolling_) return;
+    if (!scrolling_)
+        return;
     scrolling_ = false;
     dispatchScrollEvent(EventType::SCROLLING_ENDED);
 }

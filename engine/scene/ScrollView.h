@@ -36,6 +36,9 @@ public:
 
     void setDirection(Direction direction) { direction_ = direction; }
     Direction getDirection() const { return direction_; }
+    // Whether the renderer clips the content to the view's rectangle (on by default).
+    void setClippingEnabled(bool enabled) { clippingEnabled_ = enabled; }
+    bool isClippingEnabled() const { return clippingEnabled_; }
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
 
@@ -46,6 +49,12 @@ public:
 
     void addEventListener(const EventCallback& callback);
     bool isScrolling() const { return scrolling_; }
+
+    // Children given to the view go into its inner container, so they scroll.
+    using Node::addChild;
+    void addChild(Node* child, int localZOrder) override;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
 
     virtual bool onTouchBegan(Touch* touch, Event* event);
     virtual void onTouchMoved(Touch* touch, Event* event);
@@ -65,6 +74,7 @@ private:
     std::vector<EventCallback> listeners_;
     Direction direction_ = Direction::VERTICAL;
     bool touchEnabled_ = true;
+    bool clippingEnabled_ = true;
     bool tracking_ = false;
     bool scrolling_ = false;
 };

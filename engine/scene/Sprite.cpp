@@ -8,44 +8,34 @@ namespace engine {
 
 Sprite::Sprite() = default;
 
-namespace {
-
-template <class Initialise>
-Sprite* makeSprite(Initialise initialise) {
-    auto* sprite = new Sprite();
-    if (initialise(*sprite)) return static_cast<Sprite*>(sprite->autorelease());
-    delete sprite;
-    return nullptr;
-}
-
-}  // namespace
-
 Sprite* Sprite::create() {
     return createAutoreleased<Sprite>();
 }
 
 Sprite* Sprite::create(const std::string& file) {
-    return makeSprite([&](Sprite& sprite) { return sprite.initWithFile(file); });
+    return createAutoreleasedWith<Sprite>([&](Sprite& sprite) { return sprite.initWithFile(file); });
 }
 
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
-    return makeSprite([&](Sprite& sprite) { return sprite.initWithFile(file, rect); });
+    return createAutoreleasedWith<Sprite>([&](Sprite& sprite) { return sprite.initWithFile(file, rect); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
-    return makeSprite([&](Sprite& sprite) { return sprite.initWithSpriteFrameName(frameName); });
+    return createAutoreleasedWith<Sprite>(
+        [&](Sprite& sprite) { return sprite.initWithSpriteFrameName(frameName); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return makeSprite([&](Sprite& sprite) { return sprite.initWithSpriteFrame(frame); });
+    return createAutoreleasedWith<Sprite>([&](Sprite& sprite) { return sprite.initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    return makeSprite([&](Sprite& sprite) { return sprite.initWithTexture(texture); });
+    return createAutoreleasedWith<Sprite>([&](Sprite& sprite) { return sprite.initWithTexture(texture); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    return makeSprite([&](Sprite& sprite) { return sprite.initWithTexture(texture, rect, rotated); });
+    return createAutoreleasedWith<Sprite>(
+        [&](Sprite& sprite) { return sprite.initWithTexture(texture, rect, rotated); });
 }
 
 bool Sprite::init() {
@@ -54,19 +44,22 @@ bool Sprite::init() {
 
 bool Sprite::initWithFile(const std::string& file) {
     Texture2D* texture = TextureCache::getInstance()->addImage(file);
-    if (!texture) return false;
+    if (!texture)
+        return false;
     return initWithTexture(texture);
 }
 
 bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
     Texture2D* texture = TextureCache::getInstance()->addImage(file);
-    if (!texture) return false;
+    if (!texture)
+        return false;
     return initWithTexture(texture, rect, false);
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (!frame) return false;
+    if (!frame)
+        return false;
     return initWithSpriteFrame(frame);
 }
 
@@ -75,7 +68,8 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
         log("Sprite: no sprite frame given");
         return false;
     }
-    if (!initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated())) return false;
+    if (!initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated()))
+        return false;
     applyFrame(frame);
     return true;
 }
@@ -90,7 +84,8 @@ bool Sprite::initWithTexture(Texture2D* texture) {
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     // Node's own init, not ours: subclasses route their init() through these initialisers.
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     texture_ = texture;
     textureFile_ = texture ? texture->getPath() : std::string();
@@ -113,7 +108,8 @@ void Sprite::applyFrame(SpriteFrame* frame) {
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (!frame) return;
+    if (!frame)
+        return;
     applyFrame(frame);
 }
 
@@ -136,8 +132,10 @@ SpriteFrame* Sprite::getSpriteFrame() const {
 }
 
 bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
-    if (!frame) return false;
-    if (spriteFrame_.get() == frame) return true;
+    if (!frame)
+        return false;
+    if (spriteFrame_.get() == frame)
+        return true;
     return frame->getTexture() == texture_.get() && frame->getTextureFilename() == textureFile_ &&
            frame->getRect() == textureRect_;
 }
@@ -151,12 +149,14 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     rectRotated_ = rotated;
     spriteFrame_ = nullptr;
     setContentSize(untrimmedSize);
-    offsetPosition_ = Vec2((untrimmedSize.width - rect.size.width) / 2, (untrimmedSize.height - rect.size.height) / 2);
+    offsetPosition_ =
+        Vec2((untrimmedSize.width - rect.size.width) / 2, (untrimmedSize.height - rect.size.height) / 2);
 }
 
 void Sprite::setTexture(const std::string& file) {
     Texture2D* texture = TextureCache::getInstance()->addImage(file);
-    if (!texture) return;
+    if (!texture)
+        return;
     setTexture(texture);
 }
 

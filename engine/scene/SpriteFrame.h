@@ -15,14 +15,14 @@ public:
     // rect: the frame's place in the texture, in pixels, with the frame's own (unturned) width
     // and height; offset: from the centre of originalSize to the centre of the trimmed rect.
     static SpriteFrame* create(const std::string& textureFile, const Rect& rect);
-    static SpriteFrame* create(const std::string& textureFile, const Rect& rect, bool rotated, const Vec2& offset,
-                               const Size& originalSize);
+    static SpriteFrame* create(const std::string& textureFile, const Rect& rect, bool rotated,
+                               const Vec2& offset, const Size& originalSize);
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
-    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                          const Size& originalSize);
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                          const Vec2& offset, const Size& originalSize);
 
-    bool init(Texture2D* texture, const std::string& textureFile, const Rect& rect, bool rotated, const Vec2& offset,
-              const Size& originalSize);
+    bool init(Texture2D* texture, const std::string& textureFile, const Rect& rect, bool rotated,
+              const Vec2& offset, const Size& originalSize);
 
     const Rect& getRect() const { return rect_; }
     bool isRotated() const { return rotated_; }

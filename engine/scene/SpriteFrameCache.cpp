@@ -24,7 +24,8 @@ bool parseNumbers(const std::string& text, std::size_t count, float* out) {
         }
         char* end = nullptr;
         const float number = std::strtof(cursor, &end);
-        if (end == cursor || found == count) return false;
+        if (end == cursor || found == count)
+            return false;
         out[found++] = number;
         cursor = end;
     }
@@ -33,21 +34,24 @@ bool parseNumbers(const std::string& text, std::size_t count, float* out) {
 
 bool parseRect(const Value& value, Rect& rect) {
     float n[4];
-    if (value.getType() != Value::Type::STRING || !parseNumbers(value.asString(), 4, n)) return false;
+    if (value.getType() != Value::Type::STRING || !parseNumbers(value.asString(), 4, n))
+        return false;
     rect = Rect(n[0], n[1], n[2], n[3]);
     return rect.size.width >= 0 && rect.size.height >= 0;
 }
 
 bool parsePoint(const Value& value, Vec2& point) {
     float n[2];
-    if (value.getType() != Value::Type::STRING || !parseNumbers(value.asString(), 2, n)) return false;
+    if (value.getType() != Value::Type::STRING || !parseNumbers(value.asString(), 2, n))
+        return false;
     point = Vec2(n[0], n[1]);
     return true;
 }
 
 bool parseSize(const Value& value, Size& size) {
     Vec2 pair;
-    if (!parsePoint(value, pair) || pair.x < 0 || pair.y < 0) return false;
+    if (!parsePoint(value, pair) || pair.x < 0 || pair.y < 0)
+        return false;
     size = Size(pair.x, pair.y);
     return true;
 }
@@ -62,8 +66,8 @@ struct FrameGeometry {
 
 // The oldest form: plain numbers per field.
 bool readNumericFrame(const ValueMap& entry, FrameGeometry& frame) {
-    frame.rect = Rect(valueAt(entry, "x").asFloat(), valueAt(entry, "y").asFloat(), valueAt(entry, "width").asFloat(),
-                      valueAt(entry, "height").asFloat());
+    frame.rect = Rect(valueAt(entry, "x").asFloat(), valueAt(entry, "y").asFloat(),
+                      valueAt(entry, "width").asFloat(), valueAt(entry, "height").asFloat());
     frame.offset = Vec2(valueAt(entry, "offsetX").asFloat(), valueAt(entry, "offsetY").asFloat());
     frame.originalSize = Size(std::abs(valueAt(entry, "originalWidth").asFloat()),
                               std::abs(valueAt(entry, "originalHeight").asFloat()));
@@ -71,9 +75,11 @@ bool readNumericFrame(const ValueMap& entry, FrameGeometry& frame) {
 }
 
 bool readTextFrame(const ValueMap& entry, FrameGeometry& frame) {
-    if (!parseRect(valueAt(entry, "frame"), frame.rect)) return false;
+    if (!parseRect(valueAt(entry, "frame"), frame.rect))
+        return false;
     const Value& offset = valueAt(entry, "offset");
-    if (!offset.isNull() && !parsePoint(offset, frame.offset)) return false;
+    if (!offset.isNull() && !parsePoint(offset, frame.offset))
+        return false;
     frame.rotated = valueAt(entry, "rotated").asBool();
     const Value& sourceSize = valueAt(entry, "sourceSize");
     if (sourceSize.isNull()) {
@@ -86,7 +92,8 @@ bool readTextFrame(const ValueMap& entry, FrameGeometry& frame) {
 bool readLaterFrame(const ValueMap& entry, FrameGeometry& frame) {
     Size spriteSize;
     Rect textureRect;
-    if (!parseRect(valueAt(entry, "textureRect"), textureRect)) return false;
+    if (!parseRect(valueAt(entry, "textureRect"), textureRect))
+        return false;
     const Value& spriteSizeValue = valueAt(entry, "spriteSize");
     if (spriteSizeValue.isNull()) {
         spriteSize = textureRect.size;
@@ -95,7 +102,8 @@ bool readLaterFrame(const ValueMap& entry, FrameGeometry& frame) {
     }
     frame.rect = Rect(textureRect.origin, spriteSize);
     const Value& offset = valueAt(entry, "spriteOffset");
-    if (!offset.isNull() && !parsePoint(offset, frame.offset)) return false;
+    if (!offset.isNull() && !parsePoint(offset, frame.offset))
+        return false;
     frame.rotated = valueAt(entry, "textureRotated").asBool();
     const Value& sourceSize = valueAt(entry, "spriteSourceSize");
     if (sourceSize.isNull()) {
@@ -104,15 +112,19 @@ bool readLaterFrame(const ValueMap& entry, FrameGeometry& frame) {
         return false;
     }
     for (const Value& alias : valueAt(entry, "aliases").asValueVector()) {
-        if (alias.getType() == Value::Type::STRING) frame.aliases.push_back(alias.asString());
+        if (alias.getType() == Value::Type::STRING)
+            frame.aliases.push_back(alias.asString());
     }
     return true;
 }
 
 bool readFrame(const ValueMap& entry, FrameGeometry& frame) {
-    if (entry.count("textureRect")) return readLaterFrame(entry, frame);
-    if (entry.count("frame")) return readTextFrame(entry, frame);
-    if (entry.count("x")) return readNumericFrame(entry, frame);
+    if (entry.count("textureRect"))
+        return readLaterFrame(entry, frame);
+    if (entry.count("frame"))
+        return readTextFrame(entry, frame);
+    if (entry.count("x"))
+        return readNumericFrame(entry, frame);
     return false;
 }
 
@@ -149,7 +161,8 @@ bool SpriteFrameCache::readAtlas(const std::string& plist, ValueMap& atlas, std:
 
 std::string SpriteFrameCache::textureFileFor(const std::string& plistFullPath, const ValueMap& atlas) const {
     const std::string named = valueAt(valueAt(atlas, "metadata").asValueMap(), "textureFileName").asString();
-    if (!named.empty()) return folderOf(plistFullPath) + named;
+    if (!named.empty())
+        return folderOf(plistFullPath) + named;
     const auto dot = plistFullPath.find_last_of('.');
     const auto slash = plistFullPath.find_last_of('/');
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
@@ -157,43 +170,54 @@ std::string SpriteFrameCache::textureFileFor(const std::string& plistFullPath, c
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
-    if (isSpriteFramesWithFileLoaded(plist)) return true;
+    if (isSpriteFramesWithFileLoaded(plist))
+        return true;
     ValueMap atlas;
     std::string fullPath;
-    if (!readAtlas(plist, atlas, fullPath)) return false;
+    if (!readAtlas(plist, atlas, fullPath))
+        return false;
     const std::string textureFile = textureFileFor(fullPath, atlas);
     return addFrames(fullPath, atlas, TextureCache::getInstance()->addImage(textureFile), textureFile);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
-    if (isSpriteFramesWithFileLoaded(plist)) return true;
+    if (isSpriteFramesWithFileLoaded(plist))
+        return true;
     ValueMap atlas;
     std::string fullPath;
-    if (!readAtlas(plist, atlas, fullPath)) return false;
+    if (!readAtlas(plist, atlas, fullPath))
+        return false;
     return addFrames(fullPath, atlas, TextureCache::getInstance()->addImage(textureFile), textureFile);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
-    if (isSpriteFramesWithFileLoaded(plist)) return true;
+    if (isSpriteFramesWithFileLoaded(plist))
+        return true;
     ValueMap atlas;
     std::string fullPath;
-    if (!readAtlas(plist, atlas, fullPath)) return false;
-    return addFrames(fullPath, atlas, texture, texture ? texture->getPath() : textureFileFor(fullPath, atlas));
+    if (!readAtlas(plist, atlas, fullPath))
+        return false;
+    return addFrames(fullPath, atlas, texture,
+                     texture ? texture->getPath() : textureFileFor(fullPath, atlas));
 }
 
 bool SpriteFrameCache::addFrames(const std::string& fullPath, const ValueMap& atlas, Texture2D* texture,
                                  const std::string& textureFile) {
     // Sizes come from the atlas, so a missing picture still leaves usable frames headless.
-    if (!texture) log("SpriteFrameCache: atlas \"%s\" has no loadable texture \"%s\"", fullPath.c_str(), textureFile.c_str());
+    if (!texture)
+        log("SpriteFrameCache: atlas \"%s\" has no loadable texture \"%s\"", fullPath.c_str(),
+            textureFile.c_str());
     auto& added = loadedFiles_[fullPath];
     for (const auto& [name, entry] : valueAt(atlas, "frames").asValueMap()) {
         FrameGeometry geometry;
         if (entry.getType() != Value::Type::MAP || !readFrame(entry.asValueMap(), geometry)) {
-            log("SpriteFrameCache: frame \"%s\" of atlas \"%s\" is malformed, skipped", name.c_str(), fullPath.c_str());
+            log("SpriteFrameCache: frame \"%s\" of atlas \"%s\" is malformed, skipped", name.c_str(),
+                fullPath.c_str());
             continue;
         }
         auto* frame = new SpriteFrame();
-        frame->init(texture, textureFile, geometry.rect, geometry.rotated, geometry.offset, geometry.originalSize);
+        frame->init(texture, textureFile, geometry.rect, geometry.rotated, geometry.offset,
+                    geometry.originalSize);
         RefPtr<SpriteFrame> held(frame);
         frame->release();
         frames_[name] = held;
@@ -212,7 +236,8 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (!frame) return;
+    if (!frame)
+        return;
     frames_[name] = frame;
 }
 
@@ -232,10 +257,12 @@ bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const {
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(plist);
     auto loaded = loadedFiles_.find(fullPath.empty() ? plist : fullPath);
-    if (loaded == loadedFiles_.end()) return;
+    if (loaded == loadedFiles_.end())
+        return;
     for (const auto& [name, frame] : loaded->second) {
         auto current = frames_.find(name);
-        if (current != frames_.end() && current->second.get() == frame) frames_.erase(current);
+        if (current != frames_.end() && current->second.get() == frame)
+            frames_.erase(current);
     }
     loadedFiles_.erase(loaded);
 }

@@ -22,10 +22,18 @@ uint32_t readBigEndian32(const std::vector<uint8_t>& bytes, std::size_t at) {
 int bitsPerPixelOf(uint8_t bitDepth, uint8_t colourType) {
     int channels = 1;
     switch (colourType) {
-        case 2: channels = 3; break;  // RGB
-        case 4: channels = 2; break;  // grey + alpha
-        case 6: channels = 4; break;  // RGBA
-        default: channels = 1; break;  // grey, palette
+        case 2:
+            channels = 3;
+            break;  // RGB
+        case 4:
+            channels = 2;
+            break;  // grey + alpha
+        case 6:
+            channels = 4;
+            break;  // RGBA
+        default:
+            channels = 1;
+            break;  // grey, palette
     }
     return channels * bitDepth;
 }
@@ -45,15 +53,19 @@ bool Texture2D::hasPixelDecoder() {
 bool Texture2D::readPngSize(const std::vector<uint8_t>& bytes, int& wide, int& high, int& bitsPerPixel) {
     static constexpr uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     // Signature, then the IHDR chunk: length, type, width, height, bit depth, colour type.
-    if (bytes.size() < 26) return false;
+    if (bytes.size() < 26)
+        return false;
     for (std::size_t i = 0; i < 8; ++i) {
-        if (bytes[i] != signature[i]) return false;
+        if (bytes[i] != signature[i])
+            return false;
     }
-    if (bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R') return false;
+    if (bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R')
+        return false;
     const uint32_t width = readBigEndian32(bytes, 16);
     const uint32_t height = readBigEndian32(bytes, 20);
     // PNG limits both sides to 2^31-1; zero is not a valid image.
-    if (width == 0 || height == 0 || width > 0x7fffffffu || height > 0x7fffffffu) return false;
+    if (width == 0 || height == 0 || width > 0x7fffffffu || height > 0x7fffffffu)
+        return false;
     wide = static_cast<int>(width);
     high = static_cast<int>(height);
     bitsPerPixel = bitsPerPixelOf(bytes[24], bytes[25]);
@@ -61,10 +73,8 @@ bool Texture2D::readPngSize(const std::vector<uint8_t>& bytes, int& wide, int& h
 }
 
 Texture2D* Texture2D::createWithImageData(const std::vector<uint8_t>& bytes, const std::string& key) {
-    auto* texture = new Texture2D();
-    if (texture->initWithImageData(bytes, key)) return static_cast<Texture2D*>(texture->autorelease());
-    delete texture;
-    return nullptr;
+    return createAutoreleasedWith<Texture2D>(
+        [&](Texture2D& texture) { return texture.initWithImageData(bytes, key); });
 }
 
 bool Texture2D::initWithImageData(const std::vector<uint8_t>& bytes, const std::string& key) {

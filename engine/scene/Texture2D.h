@@ -28,7 +28,9 @@ public:
 
     int getPixelsWide() const { return pixelsWide_; }
     int getPixelsHigh() const { return pixelsHigh_; }
-    Size getContentSize() const { return Size(static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_)); }
+    Size getContentSize() const {
+        return Size(static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_));
+    }
     const std::string& getPath() const { return path_; }
     int getBitsPerPixel() const { return bitsPerPixel_; }
 

@@ -16,7 +16,8 @@ namespace {
 // The loading thread reads by full path itself: the file utilities belong to the main thread.
 bool readWholeFile(const std::string& fullPath, std::vector<uint8_t>& bytes) {
     std::ifstream in(fullPath, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
@@ -29,7 +30,8 @@ TextureCache* TextureCache::getInstance() {
 }
 
 std::string TextureCache::keyFor(const std::string& file) const {
-    if (file.empty()) return {};
+    if (file.empty())
+        return {};
     return FileUtils::getInstance()->fullPathForFilename(file);
 }
 
@@ -39,7 +41,8 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         log("TextureCache: image file \"%s\" not found", file.c_str());
         return nullptr;
     }
-    if (auto found = textures_.find(fullPath); found != textures_.end()) return found->second.get();
+    if (auto found = textures_.find(fullPath); found != textures_.end())
+        return found->second.get();
     const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(fullPath);
     if (bytes.empty()) {
         log("TextureCache: image file \"%s\" is empty or unreadable", fullPath.c_str());
@@ -49,10 +52,13 @@ Texture2D* TextureCache::addImage(const std::string& file) {
 }
 
 Texture2D* TextureCache::addImageData(const std::vector<uint8_t>& bytes, const std::string& key) {
-    if (auto found = textures_.find(key); !key.empty() && found != textures_.end()) return found->second.get();
+    if (auto found = textures_.find(key); !key.empty() && found != textures_.end())
+        return found->second.get();
     Texture2D* texture = Texture2D::createWithImageData(bytes, key);
-    if (!texture) return nullptr;
-    if (!key.empty()) textures_[key] = texture;
+    if (!texture)
+        return nullptr;
+    if (!key.empty())
+        textures_[key] = texture;
     return texture;
 }
 
@@ -68,26 +74,28 @@ void TextureCache::addImageAsync(const std::string& file, AsyncCallback callback
         postCallback(scheduler, std::move(callback), found->second.get());
         return;
     }
-    auto& waiting = waiting_[fullPath];
-    waiting.push_back({nextTicket_++, std::move(callback)});
-    if (waiting.size() > 1) return;  // that file is being loaded already
+    const unsigned ticket = nextTicket_++;
+    waiting_[ticket] = {fullPath, std::move(callback)};
     startLoaderIfNeeded();
     {
         std::lock_guard lock(queueMutex_);
-        queue_.push_back({fullPath, scheduler});
+        queue_.push_back({fullPath, ticket, scheduler});
         ++loadsInFlight_;
     }
     queueChanged_.notify_all();
 }
 
 void TextureCache::postCallback(Scheduler* scheduler, AsyncCallback callback, Texture2D* texture) {
-    if (!callback) return;
+    if (!callback)
+        return;
     RefPtr<Texture2D> held(texture);
-    scheduler->performFunctionInMainThread([callback = std::move(callback), held]() { callback(held.get()); });
+    scheduler->performFunctionInMainThread(
+        [callback = std::move(callback), held]() { callback(held.get()); });
 }
 
 void TextureCache::startLoaderIfNeeded() {
-    if (loader_.joinable()) return;
+    if (loader_.joinable())
+        return;
     loader_ = std::thread([this]() { loaderLoop(); });
 }
 
@@ -100,18 +108,18 @@ void TextureCache::loaderLoop() {
             request = std::move(queue_.front());
             queue_.pop_front();
         }
-        // The texture is made here but only the main thread autoreleases or caches it.
-        Texture2D* loaded = nullptr;
+        // The texture is made here; only the main thread caches it. The posted function owns it,
+        // so a result dropped with the posted queue is freed, not leaked.
+        RefPtr<Texture2D> loaded;
         std::vector<uint8_t> bytes;
         if (readWholeFile(request.fullPath, bytes) && !bytes.empty()) {
-            loaded = new Texture2D();
-            if (!loaded->initWithImageData(bytes, request.fullPath)) {
-                delete loaded;
-                loaded = nullptr;
-            }
+            auto* texture = new Texture2D();
+            if (texture->initWithImageData(bytes, request.fullPath))
+                loaded = texture;
+            texture->release();
         }
-        const std::string fullPath = request.fullPath;
-        request.scheduler->performFunctionInMainThread([this, fullPath, loaded]() { deliver(fullPath, loaded); });
+        request.scheduler->performFunctionInMainThread(
+            [this, request, loaded]() { deliver(request, loaded.get()); });
         {
             std::lock_guard lock(queueMutex_);
             --loadsInFlight_;
@@ -120,7 +128,8 @@ void TextureCache::loaderLoop() {
     }
 }
 
-void TextureCache::deliver(const std::string& fullPath, Texture2D* loaded) {
+void TextureCache::deliver(const LoadRequest& request, Texture2D* loaded) {
+    const std::string& fullPath = request.fullPath;
     RefPtr<Texture2D> texture;
     if (loaded) {
         auto found = textures_.find(fullPath);
@@ -130,31 +139,29 @@ void TextureCache::deliver(const std::string& fullPath, Texture2D* loaded) {
             texture = loaded;
             textures_[fullPath] = texture;
         }
-        loaded->release();
     } else {
         log("TextureCache: cannot load image \"%s\"", fullPath.c_str());
     }
-    auto waiting = waiting_.find(fullPath);
-    if (waiting == waiting_.end()) return;
-    std::vector<PendingCallback> callbacks = std::move(waiting->second);
+    auto waiting = waiting_.find(request.ticket);
+    if (waiting == waiting_.end())
+        return;
+    AsyncCallback callback = std::move(waiting->second.callback);
     waiting_.erase(waiting);
-    for (auto& pending : callbacks) {
-        if (pending.callback) pending.callback(texture.get());
-    }
+    if (callback)
+        callback(texture.get());
 }
 
 void TextureCache::unbindImageAsync(const std::string& file) {
     const std::string fullPath = keyFor(file);
-    auto waiting = waiting_.find(fullPath.empty() ? file : fullPath);
-    if (waiting == waiting_.end()) return;
-    // The entry stays so that the load's result still knows it was asked for.
-    for (auto& pending : waiting->second) pending.callback = nullptr;
+    for (auto& [ticket, pending] : waiting_) {
+        if (pending.fullPath == fullPath || pending.fullPath == file)
+            pending.callback = nullptr;
+    }
 }
 
 void TextureCache::unbindAllImageAsync() {
-    for (auto& [path, callbacks] : waiting_) {
-        for (auto& pending : callbacks) pending.callback = nullptr;
-    }
+    for (auto& [ticket, pending] : waiting_)
+        pending.callback = nullptr;
 }
 
 void TextureCache::waitForAsyncLoads() {
@@ -163,15 +170,19 @@ void TextureCache::waitForAsyncLoads() {
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
-    if (auto found = textures_.find(key); found != textures_.end()) return found->second.get();
-    if (auto found = textures_.find(keyFor(key)); found != textures_.end()) return found->second.get();
+    if (auto found = textures_.find(key); found != textures_.end())
+        return found->second.get();
+    if (auto found = textures_.find(keyFor(key)); found != textures_.end())
+        return found->second.get();
     return nullptr;
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
-    if (textures_.erase(key) > 0) return;
+    if (textures_.erase(key) > 0)
+        return;
     const std::string fullPath = keyFor(key);
-    if (!fullPath.empty()) textures_.erase(fullPath);
+    if (!fullPath.empty())
+        textures_.erase(fullPath);
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {

@@ -58,23 +58,25 @@ private:
     TextureCache() = default;
 
     struct PendingCallback {
-        unsigned ticket = 0;
+        std::string fullPath;
         AsyncCallback callback;
     };
     struct LoadRequest {
         std::string fullPath;
+        unsigned ticket = 0;
         Scheduler* scheduler = nullptr;
     };
 
     std::string keyFor(const std::string& file) const;
     void startLoaderIfNeeded();
     void loaderLoop();
-    void deliver(const std::string& fullPath, Texture2D* loaded);
+    void deliver(const LoadRequest& request, Texture2D* loaded);
     void postCallback(Scheduler* scheduler, AsyncCallback callback, Texture2D* texture);
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
-    // Main thread only: call-backs waiting for a file's load, in request order.
-    std::map<std::string, std::vector<PendingCallback>> waiting_;
+    // Main thread only: the call-back of each load still under way, by ticket. Each request is
+    // its own load, so a result dropped with the posted queue strands nothing.
+    std::map<unsigned, PendingCallback> waiting_;
     unsigned nextTicket_ = 1;
 
     std::mutex queueMutex_;

@@ -23,7 +23,8 @@ protected:
 
     static std::vector<std::string> lineTexts(const Label& label) {
         std::vector<std::string> texts;
-        for (const auto& line : label.getLines()) texts.push_back(line.text);
+        for (const auto& line : label.getLines())
+            texts.push_back(line.text);
         return texts;
     }
 };
@@ -180,12 +181,14 @@ class DialLabel : public Label {
 public:
     static DialLabel* create(const std::string& font) {
         auto* label = new DialLabel();
-        if (label->initDial(font)) return static_cast<DialLabel*>(label->autorelease());
+        if (label->initDial(font))
+            return static_cast<DialLabel*>(label->autorelease());
         delete label;
         return nullptr;
     }
     bool initDial(const std::string& font) {
-        if (!initWithTTF("0", font, 30, Size::ZERO, TextHAlignment::LEFT, TextVAlignment::TOP)) return false;
+        if (!initWithTTF("0", font, 30, Size::ZERO, TextHAlignment::LEFT, TextVAlignment::TOP))
+            return false;
         setTextColor(Color4B::BLACK);
         return true;
     }

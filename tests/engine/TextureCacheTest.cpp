@@ -22,9 +22,11 @@ protected:
 };
 
 std::vector<uint8_t> pngHeader(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    std::vector<uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                  0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (uint32_t value : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<uint8_t>(value >> shift));
     }
     bytes.insert(bytes.end(), {8, 6, 0, 0, 0});
     return bytes;
@@ -91,8 +93,10 @@ TEST_F(TextureCacheTest, LoadsEachFileOnceAndForgetsItOnRemoval) {
 
 TEST_F(TextureCacheTest, AsyncLoadCallsBackOnTheMainThreadInALaterFrame) {
     std::vector<Texture2D*> delivered;
-    TextureCache::getInstance()->addImageAsync("button.png", [&](Texture2D* texture) { delivered.push_back(texture); });
-    TextureCache::getInstance()->addImageAsync("button.png", [&](Texture2D* texture) { delivered.push_back(texture); });
+    TextureCache::getInstance()->addImageAsync("button.png",
+                                               [&](Texture2D* texture) { delivered.push_back(texture); });
+    TextureCache::getInstance()->addImageAsync("button.png",
+                                               [&](Texture2D* texture) { delivered.push_back(texture); });
     EXPECT_TRUE(delivered.empty());
 
     deliverAsyncLoads();
@@ -104,7 +108,8 @@ TEST_F(TextureCacheTest, AsyncLoadCallsBackOnTheMainThreadInALaterFrame) {
 
     // Cached already: still a later call, never inside addImageAsync.
     delivered.clear();
-    TextureCache::getInstance()->addImageAsync("button.png", [&](Texture2D* texture) { delivered.push_back(texture); });
+    TextureCache::getInstance()->addImageAsync("button.png",
+                                               [&](Texture2D* texture) { delivered.push_back(texture); });
     EXPECT_TRUE(delivered.empty());
     deliverAsyncLoads();
     ASSERT_EQ(delivered.size(), 1u);
@@ -138,6 +143,22 @@ TEST_F(TextureCacheTest, UnboundCallbacksAreDroppedButTheTextureIsCached) {
     deliverAsyncLoads();
     EXPECT_FALSE(called);
     EXPECT_NE(TextureCache::getInstance()->getTextureForKey("ui.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, ALoadWhoseResultWasDroppedDoesNotBlockTheNextRequest) {
+    bool first = false;
+    TextureCache::getInstance()->addImageAsync("ui.png", [&](Texture2D*) { first = true; });
+    TextureCache::getInstance()->waitForAsyncLoads();
+    // A reset between frames drops the posted result.
+    Director::getInstance()->reset();
+    Director::getInstance()->getScheduler()->runFunctionsPostedToMainThread();
+    EXPECT_FALSE(first);
+
+    Texture2D* second = nullptr;
+    TextureCache::getInstance()->addImageAsync("ui.png", [&](Texture2D* texture) { second = texture; });
+    deliverAsyncLoads();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getContentSize(), Size(64, 32));
 }
 
 }  // namespace
