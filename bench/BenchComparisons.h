@@ -1,15 +1,19 @@
-// Shared by the benchmark programs: runs the registered benchmarks (their table goes to stderr)
-// and prints one line per comparison to stdout, "NAME: RATIO (goal <= G)", where RATIO is the
-// fastest repetition's time per iteration of the measured benchmark over that of its reference.
-// The fastest repetition is the one least disturbed by other work on the machine.
+// Shared by the benchmark programs: each comparison runs the measured work and its reference in
+// turns (A B, then B A, and so on), timing every call, so that whatever else the machine is doing
+// slows both sides alike. One line per comparison goes to stdout, "NAME: RATIO (goal <= G)",
+// RATIO being the median time of the measured work over the median time of the reference; the
+// benchmark table (with both medians in microseconds) goes to stderr.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,40 +21,41 @@ namespace bench {
 
 struct Comparison {
     std::string name;
-    std::string measured;  // benchmark function names, as registered
-    std::string reference;
+    std::function<void()> measured;
+    std::function<void()> reference;
     double goal;
+    // Runs untimed after each call of either side (freeing what the call made, for example).
+    std::function<void()> tidy = [] {};
 };
 
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
+namespace detail {
 
-    // The fastest time per iteration, or a negative number when the benchmark did not run.
-    double fastest(const std::string& name) const {
-        auto found = times_.find(name);
-        if (found == times_.end() || found->second.empty())
-            return -1;
-        return *std::min_element(found->second.begin(), found->second.end());
-    }
-
-private:
-    std::map<std::string, std::vector<double>> times_;
+struct Samples {
+    std::vector<double> measured;
+    std::vector<double> reference;
 };
 
-// Answers 0 when every comparison ran and met its goal, 1 otherwise. Repetitions of all the
-// benchmarks are interleaved by default, so that a busy machine slows both sides of a
-// comparison alike; flags given on the command line come later and win.
-inline int runAndCompare(int argc, char** argv, const std::vector<Comparison>& comparisons) {
-    std::vector<std::string> words{argv[0], "--benchmark_repetitions=9",
-                                   "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.2"};
+inline double median(std::vector<double> values) {
+    if (values.empty())
+        return -1;
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+inline double timeOnce(const Comparison& comparison, const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const auto end = std::chrono::steady_clock::now();
+    comparison.tidy();
+    return std::chrono::duration<double, std::micro>(end - start).count();
+}
+
+}  // namespace detail
+
+// Answers 0 when every comparison ran and met its goal, 1 otherwise. Flags given on the command
+// line go to Google Benchmark (e.g. --benchmark_min_time=5).
+inline int runComparisons(int argc, char** argv, const std::vector<Comparison>& comparisons) {
+    std::vector<std::string> words{argv[0], "--benchmark_min_time=2"};
     for (int index = 1; index < argc; ++index)
         words.emplace_back(argv[index]);
     std::vector<char*> arguments;
@@ -58,7 +63,38 @@ inline int runAndCompare(int argc, char** argv, const std::vector<Comparison>& c
         arguments.push_back(word.data());
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
-    CollectingReporter reporter;
+
+    auto samples = std::make_shared<std::map<std::string, detail::Samples>>();
+    for (const Comparison& comparison : comparisons) {
+        benchmark::RegisterBenchmark(
+            comparison.name.c_str(),
+            [&comparison, samples](benchmark::State& state) {
+                detail::Samples& taken = (*samples)[comparison.name];
+                taken = {};
+                bool measuredFirst = true;
+                for (auto _ : state) {
+                    double measured = 0;
+                    double reference = 0;
+                    if (measuredFirst) {
+                        measured = detail::timeOnce(comparison, comparison.measured);
+                        reference = detail::timeOnce(comparison, comparison.reference);
+                    } else {
+                        reference = detail::timeOnce(comparison, comparison.reference);
+                        measured = detail::timeOnce(comparison, comparison.measured);
+                    }
+                    measuredFirst = !measuredFirst;
+                    taken.measured.push_back(measured);
+                    taken.reference.push_back(reference);
+                    state.SetIterationTime((measured + reference) / 1e6);
+                }
+                state.counters["measured_us"] = detail::median(taken.measured);
+                state.counters["reference_us"] = detail::median(taken.reference);
+            })
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
+
+    benchmark::ConsoleReporter reporter;
     reporter.SetOutputStream(&std::cerr);
     reporter.SetErrorStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -66,8 +102,9 @@ inline int runAndCompare(int argc, char** argv, const std::vector<Comparison>& c
 
     int result = 0;
     for (const Comparison& comparison : comparisons) {
-        const double measured = reporter.fastest(comparison.measured);
-        const double reference = reporter.fastest(comparison.reference);
+        const auto found = samples->find(comparison.name);
+        const double measured = found == samples->end() ? -1 : detail::median(found->second.measured);
+        const double reference = found == samples->end() ? -1 : detail::median(found->second.reference);
         if (measured < 0 || reference <= 0) {
             std::printf("%s: not measured (goal <= %g)\n", comparison.name.c_str(), comparison.goal);
             result = 1;

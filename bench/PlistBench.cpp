@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 #include "bench/BenchComparisons.h"
 #include "engine/base/Log.h"
@@ -90,99 +92,61 @@ const std::string& saveBytes() {
     return bytes;
 }
 
-void readWithEngine(benchmark::State& state, const std::string& bytes) {
-    for (auto _ : state) {
-        auto value = engine::Plist::parse(bytes);
-        if (!value)
-            state.SkipWithError("the engine could not read the bytes");
-        benchmark::DoNotOptimize(value);
+// What a reader made, freed untimed between calls: the comparison is of reading alone.
+struct ReadResults {
+    std::optional<Value> value;
+    plist_t root = nullptr;
+    std::unique_ptr<pugi::xml_document> document;
+
+    void clear() {
+        value.reset();
+        if (root)
+            plist_free(root);
+        root = nullptr;
+        document.reset();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+};
+
+std::vector<bench::Comparison> readComparisons(const std::string& what, const std::string& bytes,
+                                               ReadResults& results) {
+    auto engineRead = [&bytes, &results] {
+        results.value = engine::Plist::parse(bytes);
+        if (!results.value)
+            std::abort();
+    };
+    auto libplistRead = [&bytes, &results] {
+        plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &results.root);
+        if (!results.root)
+            std::abort();
+    };
+    auto pugixmlParse = [&bytes, &results] {
+        results.document = std::make_unique<pugi::xml_document>();
+        if (!results.document->load_buffer(bytes.data(), bytes.size()))
+            std::abort();
+    };
+    auto tidy = [&results] { results.clear(); };
+    return {
+        {"plist_" + what + "_read_vs_libplist", engineRead, libplistRead, 0.5, tidy},
+        {"plist_" + what + "_read_vs_pugixml_parse", engineRead, pugixmlParse, 1.5, tidy},
+    };
 }
 
-void readWithLibplist(benchmark::State& state, const std::string& bytes) {
-    for (auto _ : state) {
-        plist_t root = nullptr;
-        plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
-        if (!root)
-            state.SkipWithError("libplist could not read the bytes");
-        benchmark::DoNotOptimize(root);
-        plist_free(root);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+std::string makeSaveFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "escape-bench-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? pattern + "/" : std::string("./");
 }
 
-void parseWithPugixml(benchmark::State& state, const std::string& bytes) {
-    for (auto _ : state) {
-        pugi::xml_document document;
-        const pugi::xml_parse_result result = document.load_buffer(bytes.data(), bytes.size());
-        if (!result)
-            state.SkipWithError("pugixml could not parse the bytes");
-        benchmark::DoNotOptimize(document);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+// The same bytes the engine's save writes, with nothing but the system calls around them.
+void bareSave(const std::string& bytes, const std::string& temporary, const std::string& path) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool written = fd >= 0 &&
+                         ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                         ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0)
+        std::abort();
 }
-
-void BM_DescriptionRead_Engine(benchmark::State& state) {
-    readWithEngine(state, descriptionBytes());
-}
-void BM_DescriptionRead_Libplist(benchmark::State& state) {
-    readWithLibplist(state, descriptionBytes());
-}
-void BM_DescriptionRead_PugixmlParse(benchmark::State& state) {
-    parseWithPugixml(state, descriptionBytes());
-}
-void BM_SaveRead_Engine(benchmark::State& state) {
-    readWithEngine(state, saveBytes());
-}
-void BM_SaveRead_Libplist(benchmark::State& state) {
-    readWithLibplist(state, saveBytes());
-}
-void BM_SaveRead_PugixmlParse(benchmark::State& state) {
-    parseWithPugixml(state, saveBytes());
-}
-
-std::string saveFolder() {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "escape-bench-XXXXXX").string();
-        return ::mkdtemp(pattern.data()) ? pattern + "/" : std::string("./");
-    }();
-    return folder;
-}
-
-void BM_Save_EngineAtomic(benchmark::State& state) {
-    const std::string path = saveFolder() + "flagData.plist";
-    for (auto _ : state) {
-        if (!engine::FileUtils::getInstance()->writeToFile(saveFlags(), path)) {
-            state.SkipWithError("the engine could not save");
-        }
-    }
-}
-
-void BM_Save_BareWriteFsyncRename(benchmark::State& state) {
-    const std::string path = saveFolder() + "bare.plist";
-    const std::string temporary = saveFolder() + ".bare.plist.tmp";
-    const std::string& bytes = saveBytes();
-    for (auto _ : state) {
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const bool ok = fd >= 0 &&
-                        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                        ::fsync(fd) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0)
-            state.SkipWithError("the bare save failed");
-    }
-}
-
-BENCHMARK(BM_DescriptionRead_Engine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DescriptionRead_Libplist)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DescriptionRead_PugixmlParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveRead_Engine)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaveRead_Libplist)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaveRead_PugixmlParse)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Save_EngineAtomic)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Save_BareWriteFsyncRename)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -190,19 +154,26 @@ int main(int argc, char** argv) {
     engine::setLogToStderr(true);
     std::fprintf(stderr, "description file: %zu bytes; save file: %zu bytes\n", descriptionBytes().size(),
                  saveBytes().size());
-    const int result = bench::runAndCompare(
-        argc, argv,
-        {
-            {"plist_description_read_vs_libplist", "BM_DescriptionRead_Engine", "BM_DescriptionRead_Libplist",
-             0.5},
-            {"plist_description_read_vs_pugixml_parse", "BM_DescriptionRead_Engine",
-             "BM_DescriptionRead_PugixmlParse", 1.5},
-            {"plist_save_read_vs_libplist", "BM_SaveRead_Engine", "BM_SaveRead_Libplist", 0.5},
-            {"plist_save_read_vs_pugixml_parse", "BM_SaveRead_Engine", "BM_SaveRead_PugixmlParse", 1.5},
-            {"plist_atomic_save_vs_bare_write_fsync_rename", "BM_Save_EngineAtomic",
-             "BM_Save_BareWriteFsyncRename", 1.2},
-        });
+
+    ReadResults results;
+    std::vector<bench::Comparison> comparisons = readComparisons("description", descriptionBytes(), results);
+    for (bench::Comparison& comparison : readComparisons("save", saveBytes(), results)) {
+        comparisons.push_back(std::move(comparison));
+    }
+
+    const std::string folder = makeSaveFolder();
+    comparisons.push_back({
+        "plist_atomic_save_vs_bare_write_fsync_rename",
+        [&folder] {
+            if (!engine::FileUtils::getInstance()->writeToFile(saveFlags(), folder + "flagData.plist"))
+                std::abort();
+        },
+        [&folder] { bareSave(saveBytes(), folder + ".bare.plist.tmp", folder + "bare.plist"); },
+        1.2,
+    });
+
+    const int result = bench::runComparisons(argc, argv, comparisons);
     std::error_code ignored;
-    std::filesystem::remove_all(saveFolder(), ignored);
+    std::filesystem::remove_all(folder, ignored);
     return result;
 }
