@@ -18,10 +18,13 @@ public:
     virtual Action* clone() const = 0;
 
     virtual bool isDone() const { return true; }
+    // Starts (or restarts) the action on `target`, forgetting any earlier run.
     virtual void startWithTarget(Node* target) {
         originalTarget_ = target;
         target_ = target;
     }
+    // Ends the run where it stands. Safe to call more than once, and from inside the action's
+    // own step (a call-back that stops its runner): the rest of that step then does nothing.
     virtual void stop() { target_ = nullptr; }
     // Called once per frame with the frame's seconds.
     virtual void step(float dt) = 0;
@@ -44,15 +47,37 @@ protected:
     int tag_ = INVALID_TAG;
 };
 
-// An action with a known length in seconds.
+// An action with a known length in seconds. Time inside is kept in double and moved on by
+// advance(), so that time left over at the end of one action carries exactly into the next.
 class FiniteTimeAction : public Action {
 public:
-    float getDuration() const { return duration_; }
-    void setDuration(float duration) { duration_ = duration; }
+    // A frame whose accumulated time falls short of a boundary by less than this still reaches
+    // it: sums of 1/60 s frames then end actions on the frame that their lengths name.
+    static constexpr double TIME_TOLERANCE = 1e-6;
+
+    float getDuration() const { return static_cast<float>(duration_); }
+    // The length as composites add it up, without rounding to float.
+    double getPreciseDuration() const { return duration_; }
+    void setDuration(float duration);
     FiniteTimeAction* clone() const override = 0;
 
+    // One frame: keeps the action and its target alive for the length of the step (a call-back
+    // may remove either), then advances by dt.
+    void step(float dt) override;
+
+    // True inside a step once the action being stepped has been stopped: a call-back removed it
+    // from its manager (which stops it only after the step) or stopped it directly. Composites
+    // ask after every member so that nothing more of a stopped action runs.
+    bool isInterrupted() const;
+
+    // Moves the action on by `seconds`. Once it has finished, answers the time of this advance
+    // that lies past its end (at most TIME_TOLERANCE below zero), which whatever follows it
+    // carries on with; the answer means nothing while it still runs. A kind overrides either
+    // this or step(); the default steps and leaves nothing over.
+    virtual double advance(double seconds);
+
 protected:
-    float duration_ = 0;
+    double duration_ = 0;
 };
 
 }  // namespace engine

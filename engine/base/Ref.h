@@ -51,7 +51,8 @@ public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
     RefPtr(T* object) : object_(object) {
-        if (object_) object_->retain();
+        if (object_)
+            object_->retain();
     }
     RefPtr(const RefPtr& other) : RefPtr(other.object_) {}
     RefPtr(RefPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
@@ -73,7 +74,8 @@ public:
     }
 
     void reset() {
-        if (object_) std::exchange(object_, nullptr)->release();
+        if (object_)
+            std::exchange(object_, nullptr)->release();
     }
     void swap(RefPtr& other) noexcept { std::swap(object_, other.object_); }
 
@@ -94,6 +96,19 @@ template <class T, class... Args>
 T* createAutoreleased(Args&&... args) {
     T* object = new T();
     if (object->init(std::forward<Args>(args)...)) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
+// The same for factories whose initialiser is not called init: `initialise(object)` answers
+// whether the new object is usable.
+template <class T, class Initialise>
+T* createAutoreleasedWith(Initialise&& initialise) {
+    T* object = new T();
+    if (initialise(*object)) {
         object->autorelease();
         return object;
     }

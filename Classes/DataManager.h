@@ -1,0 +1,167 @@
+// The play state of the played title: held items, the three kinds of flags, passcode, selection,
+// current view, hints, minigame progress and play records. Every change of a saved part rewrites
+// that part's save file before the call returns. It also serves the title's description files
+// and the app-wide tables, always as copies.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ReplaceType.h"
+#include "engine/base/Value.h"
+
+// Argument of DataManager::record.
+enum RecordType : int {
+    RecordTypeStart = 0,  // start the play-time measurement
+    RecordTypeStop = 1,   // stop it
+    RecordTypeHint = 2,   // count one hint
+};
+
+class DataManager {
+public:
+    static DataManager* manager;
+    static DataManager* sharedManager();
+
+    virtual int getTemporaryHintIndex();
+    virtual void setTemporaryHintIndex(int index);
+    virtual int getSelectedItemID();
+    virtual void setSelectedItemID(int itemID);
+    virtual int getShowingItemID();
+    virtual void setShowingItemID(int itemID);
+
+    void init();
+    void loadAllData();
+    void resetAllData(bool deleteFiles);
+
+    // Held items.
+    void addNewItem(int itemID);
+    std::vector<int> getItems();
+    bool findItemWithItemID(int itemID);
+    void changeItemWithIDs(int oldID, int newID);
+    void separateItemWithIDs(int itemID, engine::ValueVector newIDs);
+    void removeItemWithID(int itemID);
+    bool isExistItemData();
+    void loadItemData();
+    void saveItemData();
+
+    // Puzzle flags.
+    void setEnableFlag(int flagID);
+    bool getEnableFlagWithFlagID(int flagID);
+    bool getEnableFlagWithFlagIDs(engine::ValueVector flagIDs);
+    bool isExistFlagData();
+    void loadFlagData();
+    void saveFlagData();
+
+    // Temporary flags (memory only) and other flags (saved).
+    void setTemporaryFlag(std::string key, int value);
+    engine::Value getTemporaryFlag(std::string key);
+    void setOtherFlag(std::string key, int value);
+    engine::Value getOtherFlag(std::string key);
+    void loadOtherFlagData();
+    void saveOtherFlagData();
+
+    void appendPasscode(std::string part);
+    void resetPasscode();
+    std::string getPasscode();
+
+    int getNowBack();
+    void setNowBack(int backID, ReplaceType type);
+
+    // Description files of the played title and the app-wide tables.
+    engine::ValueMap getPlistMapWithKey(const char* file);
+    engine::ValueMap getBackData();
+    engine::ValueVector getTouchDataArray();
+    engine::Value getAnimationData(int animationID);
+    engine::ValueMap getItemData(int itemID);
+    engine::ValueVector getStoryData(std::string storyKey);
+    engine::ValueMap getSupplementsMap();
+    engine::ValueMap getRemoveSupplementsMap();
+    engine::ValueVector getCoverNames();
+    engine::ValueVector getTemporarySupplementsVec();
+    engine::ValueVector getOtherFlagSupplementsVec();
+    engine::ValueVector getParticleVector();
+    engine::ValueMap getCustomSupplementsMap(std::string kind);
+    engine::ValueMap getPanelData();
+    std::string getTitleSE();
+    std::string getBgmName(bool ending);
+    std::string getColorCodeData(std::string colourName);
+
+    // Texts in the device language.
+    std::string getAppName();
+    std::string getHashTag();
+    std::string getSystemMessage(std::string key);
+
+    // Hints.
+    int getFlagIDForHint();
+    engine::ValueVector getHintArray();
+    int getHintCount();
+    std::string getHintMessage(int index);
+    std::string getHintTitle(int index);
+    void setReleasedHintIndex(int index);
+    bool isReleasedHint(int index);
+    void loadReleasedHintData();
+    void saveReleasedHintData();
+
+    // Minigame.
+    engine::ValueMap getMiniGameData();
+    engine::ValueMap getMysteryMap(int mysteryID);
+    std::string getMysteryCorrectSupName(int mysteryID);
+    bool isPlayingMinigame();
+    void foundMystery();
+    int getFoundMysteryCount();
+    void resetMinigameData();
+    void loadMinigameData();
+    void saveMinigameData();
+
+    // Play records and title records.
+    void record(RecordType type);
+    engine::Value getRecordData(RecordType type);
+    void loadRecordData();
+    void saveRecordData();
+    engine::ValueMap loadTitleRecordDataWithIndex(int titleIndex);
+    engine::ValueMap loadPlayTitleRecordData();
+    void saveTitleRecordDataOnPlay(engine::ValueMap records);
+    engine::Value getTitleRecordDataWithIndex(int titleIndex, const char* key);
+    engine::Value getPlayTitleRecordData(const char* key);
+    void recordTitleData(const char* key, engine::Value value);
+    void recordTitleDatas(engine::ValueMap values);
+    bool checkTimeCondition(int titleIndex, const char* band);
+    bool isUpdateCondition(int titleIndex);
+
+    // The colour and message tables are kept for the life of the process; tests that swap the
+    // packaged data read them again.
+    void reloadAppTablesForTesting();
+
+protected:
+    DataManager() = default;
+
+    std::vector<int> items;
+    engine::ValueMap enableFlags;
+    engine::ValueMap releasedHints;
+    int temporaryHintIndex = 0;
+    engine::ValueMap minigameData;
+    engine::ValueMap temporaryFlags;
+    engine::ValueMap otherFlags;
+    engine::ValueMap recordData;
+    int nowBack = 0;
+    std::string passcode;
+    int selectedItemID = 0;
+    int showingItemID = 0;
+    std::map<std::string, engine::ValueMap> plistCache;
+
+private:
+    const engine::ValueMap& cachedPlist(const char* file);
+    const engine::Value& currentViewRecord(const char* file);
+    engine::ValueMap readHintTable();
+    engine::Value readSaveFile(const char* file, engine::Value::Type root);
+    engine::Value readSaveFileAtPath(const std::string& path, engine::Value::Type root);
+    bool writeSaveFile(const char* file, const engine::Value& root, const char* beforeFormat,
+                       const char* afterFormat);
+    void dispatchEvent(const char* name, void* userData);
+
+    bool colorTableLoaded_ = false;
+    engine::ValueMap colorTable_;
+    bool systemMessagesLoaded_ = false;
+    engine::ValueMap systemMessages_;
+};

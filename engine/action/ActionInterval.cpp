@@ -1,0 +1,40 @@
+#include "engine/action/ActionInterval.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool ActionInterval::initWithDuration(float duration) {
+    setDuration(duration);
+    return true;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    elapsed_ = 0;
+    done_ = false;
+}
+
+double ActionInterval::advance(double seconds) {
+    if (done_)
+        return seconds;
+    elapsed_ += seconds;
+    if (elapsed_ + TIME_TOLERANCE >= duration_) {
+        done_ = true;
+        update(1.0f);
+        return elapsed_ - duration_;
+    }
+    update(static_cast<float>(std::clamp(elapsed_ / duration_, 0.0, 1.0)));
+    return 0;
+}
+
+void ActionInterval::update(float) {}
+
+void ActionInterval::advanceToProgress(float progress) {
+    const double goal = progress >= 1.0f ? duration_ : std::max(0.0f, progress) * duration_;
+    const double ahead = goal - elapsed_;
+    if (ahead > 0 || (progress >= 1.0f && !done_))
+        advance(std::max(ahead, 0.0));
+}
+
+}  // namespace engine

@@ -1,0 +1,636 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/SdlImageDecoder.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Texture2D.h"
+#include "engine/scene/TextureCache.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/scene/TransitionScene.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kCircleSegments = 20;
+constexpr uint64_t kLineCacheFrames = 120;
+constexpr int kDefaultParticleSize = 32;
+
+Color4B shownColor(const Node* node) {
+    return Color4B(node->getDisplayedColor(), node->getDisplayedOpacity());
+}
+
+// A colour of a shape, tinted by the node's shown colour and faded by its shown opacity.
+Color4B tinted(const Color4F& color, const Node* node) {
+    const Color4B base(color);  // clamps components outside 0..1
+    const Color3B& tint = node->getDisplayedColor();
+    return Color4B(static_cast<uint8_t>(base.r * tint.r / 255), static_cast<uint8_t>(base.g * tint.g / 255),
+                   static_cast<uint8_t>(base.b * tint.b / 255),
+                   static_cast<uint8_t>(base.a * node->getDisplayedOpacity() / 255));
+}
+
+SDL_Texture* makeSoftDot(SDL_Renderer* renderer) {
+    SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, kDefaultParticleSize, kDefaultParticleSize, 32,
+                                                      SDL_PIXELFORMAT_RGBA32);
+    if (!dot)
+        return nullptr;
+    const float centre = (kDefaultParticleSize - 1) / 2.0f;
+    for (int y = 0; y < kDefaultParticleSize; ++y) {
+        auto* row = static_cast<uint8_t*>(dot->pixels) + y * dot->pitch;
+        for (int x = 0; x < kDefaultParticleSize; ++x) {
+            const float fall =
+                std::max(0.0f, 1 - std::hypot(x - centre, y - centre) / (kDefaultParticleSize / 2.0f));
+            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+            row[x * 4 + 3] = static_cast<uint8_t>(std::lround(255 * fall));
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, dot);
+    SDL_FreeSurface(dot);
+    if (texture)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
+    : renderer_(renderer), fonts_(std::move(fonts)) {
+    if (!fonts_)
+        fonts_ = std::make_shared<FontLibrary>();
+    defaultParticleTexture_ = makeSoftDot(renderer_);
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [key, uploaded] : textures_)
+        SDL_DestroyTexture(uploaded.texture);
+    for (auto& [file, texture] : particleTextures_) {
+        if (texture != defaultParticleTexture_)
+            SDL_DestroyTexture(texture);
+    }
+    if (defaultParticleTexture_)
+        SDL_DestroyTexture(defaultParticleTexture_);
+    for (auto& [key, line] : lines_)
+        SDL_DestroyTexture(line.texture);
+    for (ClippingLayer& layer : clippingLayers_) {
+        SDL_DestroyTexture(layer.content);
+        SDL_DestroyTexture(layer.mask);
+        SDL_DestroyTexture(layer.composed);
+    }
+}
+
+Size SceneRenderer::getCanvasSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_RenderGetLogicalSize(renderer_, &width, &height);
+    if (width == 0 || height == 0)
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return Size(static_cast<float>(width), static_cast<float>(height));
+}
+
+SceneRenderer::Vec2Screen SceneRenderer::toScreen(const Vec2& world) const {
+    return {world.x, canvasHeight_ - world.y};
+}
+
+// ---- walking the tree ------------------------------------------------------------------------
+
+void SceneRenderer::drawScene(Node* scene) {
+    ++frame_;
+    stats_ = {};
+    canvasHeight_ = getCanvasSize().height;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (scene) {
+        CommandList commands;
+        collectScene(scene, commands);
+        run(commands);
+    }
+    dropUnusedLines();
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SceneRenderer::collectScene(Node* scene, CommandList& out) {
+    auto* transition = dynamic_cast<TransitionScene*>(scene);
+    if (!transition) {
+        collect(scene, AffineTransform::IDENTITY, out);
+        return;
+    }
+    // The scenes a transition shows are not its children: draw them first, then its fade.
+    if (Scene* outgoing = transition->getOutScene(); outgoing && outgoing->isVisible())
+        collectScene(outgoing, out);
+    if (Scene* incoming = transition->getInScene(); incoming && incoming->isVisible())
+        collectScene(incoming, out);
+    if (auto* fade = dynamic_cast<TransitionFade*>(transition); fade && fade->getFadeOpacity() > 0) {
+        out.push_back({0, [this, fade] {
+                           const Size size = getCanvasSize();
+                           const Vec2 corners[4] = {
+                               {0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
+                           const float uv[8] = {};
+                           quad(nullptr, corners, uv, Color4B(fade->getFadeColor(), fade->getFadeOpacity()));
+                       }});
+    }
+    collect(transition, AffineTransform::IDENTITY, out);
+}
+
+void SceneRenderer::collect(Node* node, const AffineTransform& parentToWorld, CommandList& out) {
+    if (!node->isVisible())
+        return;
+    const AffineTransform toWorld = node->getNodeToParentTransform().concat(parentToWorld);
+
+    if (auto* clip = dynamic_cast<ClippingNode*>(node)) {
+        // The clipped subtree is ordered on its own and drawn through the mask as one piece.
+        auto content = std::make_shared<CommandList>();
+        auto stencil = std::make_shared<CommandList>();
+        collectOwnDrawing(clip, toWorld, *content);
+        for (Node* child : clip->getChildrenInDrawOrder())
+            collect(child, toWorld, *content);
+        if (Node* stencilNode = clip->getStencil())
+            collect(stencilNode, toWorld, *stencil);
+        out.push_back({clip->getGlobalZOrder(),
+                       [this, clip, content, stencil] { drawClipped(clip, *content, *stencil); }});
+        return;
+    }
+
+    const std::vector<Node*>& children = node->getChildrenInDrawOrder();
+    std::size_t next = 0;
+    for (; next < children.size() && children[next]->getLocalZOrder() < 0; ++next)
+        collect(children[next], toWorld, out);
+    collectOwnDrawing(node, toWorld, out);
+    for (; next < children.size(); ++next)
+        collect(children[next], toWorld, out);
+}
+
+void SceneRenderer::collectOwnDrawing(Node* node, const AffineTransform& toWorld, CommandList& out) {
+    const float z = node->getGlobalZOrder();
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+        out.push_back({z, [this, sprite, toWorld] { drawSprite(sprite, toWorld); }});
+    } else if (auto* layer = dynamic_cast<LayerColor*>(node)) {
+        out.push_back({z, [this, layer, toWorld] { drawLayerColor(layer, toWorld); }});
+    } else if (auto* label = dynamic_cast<Label*>(node)) {
+        out.push_back({z, [this, label, toWorld] { drawLabel(label, toWorld); }});
+    } else if (auto* shapes = dynamic_cast<DrawNode*>(node)) {
+        out.push_back({z, [this, shapes, toWorld] { drawDrawNode(shapes, toWorld); }});
+    } else if (auto* particles = dynamic_cast<ParticleSystem*>(node)) {
+        out.push_back({z, [this, particles, toWorld] { drawParticles(particles, toWorld); }});
+    }
+}
+
+void SceneRenderer::run(CommandList& commands) {
+    // Global z orders the whole tree; equal values keep the tree's own order.
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; });
+    for (Command& command : commands)
+        command.draw();
+}
+
+// ---- node kinds -----------------------------------------------------------------------------
+
+void SceneRenderer::drawSprite(Sprite* sprite, const AffineTransform& toWorld) {
+    const Rect& rect = sprite->getTextureRect();
+    if (rect.size.width <= 0 || rect.size.height <= 0)
+        return;
+    const Vec2 offset = sprite->getOffsetPosition();
+    const Vec2 corners[4] = {
+        toWorld.apply(offset),
+        toWorld.apply(Vec2(offset.x + rect.size.width, offset.y)),
+        toWorld.apply(Vec2(offset.x + rect.size.width, offset.y + rect.size.height)),
+        toWorld.apply(Vec2(offset.x, offset.y + rect.size.height)),
+    };
+    Texture2D* texture = sprite->getTexture();
+    // A frame made from a picture's name loads the picture when first drawn.
+    if (!texture && !sprite->getTextureFilename().empty()) {
+        texture = TextureCache::getInstance()->addImage(sprite->getTextureFilename());
+        if (!texture) {
+            if (reportedMissing_.insert(sprite->getTextureFilename()).second) {
+                log("render: picture %s not found; its sprites are not drawn",
+                    sprite->getTextureFilename().c_str());
+            }
+            return;
+        }
+    }
+    if (!texture || stencilGeometryOnly_) {
+        const float none[8] = {};
+        quad(nullptr, corners, none, shownColor(sprite));
+        return;
+    }
+    SDL_Texture* sdlTexture = textureOf(texture);
+    if (!sdlTexture)
+        return;
+
+    const float wide = static_cast<float>(std::max(1, texture->getPixelsWide()));
+    const float high = static_cast<float>(std::max(1, texture->getPixelsHigh()));
+    const bool turned = sprite->isTextureRectRotated();
+    // A turned frame lies a quarter turn clockwise in the texture: its left edge along the top.
+    const float stored[2] = {turned ? rect.size.height : rect.size.width,
+                             turned ? rect.size.width : rect.size.height};
+    const float left = rect.origin.x / wide;
+    const float right = (rect.origin.x + stored[0]) / wide;
+    const float top = rect.origin.y / high;
+    const float bottom = (rect.origin.y + stored[1]) / high;
+    // Texture coordinates of the frame's bottom left, bottom right, top right, top left.
+    float uv[8] = {left, bottom, right, bottom, right, top, left, top};
+    if (turned) {
+        const float turnedUv[8] = {left, top, left, bottom, right, bottom, right, top};
+        std::copy(std::begin(turnedUv), std::end(turnedUv), uv);
+    }
+    auto swapCorners = [&uv](int a, int b) {
+        std::swap(uv[2 * a], uv[2 * b]);
+        std::swap(uv[2 * a + 1], uv[2 * b + 1]);
+    };
+    if (sprite->isFlippedX()) {
+        swapCorners(0, 1);
+        swapCorners(2, 3);
+    }
+    if (sprite->isFlippedY()) {
+        swapCorners(0, 3);
+        swapCorners(1, 2);
+    }
+    quad(sdlTexture, corners, uv, shownColor(sprite));
+}
+
+void SceneRenderer::drawLayerColor(LayerColor* layer, const AffineTransform& toWorld) {
+    const Size& size = layer->getContentSize();
+    const Vec2 corners[4] = {toWorld.apply(Vec2(0, 0)), toWorld.apply(Vec2(size.width, 0)),
+                             toWorld.apply(Vec2(size.width, size.height)),
+                             toWorld.apply(Vec2(0, size.height))};
+    const float none[8] = {};
+    quad(nullptr, corners, none, shownColor(layer));
+}
+
+void SceneRenderer::drawLabel(Label* label, const AffineTransform& toWorld) {
+    const FontSpec& font = label->getFontSpec();
+    const float lineHeight = label->getLineHeight();
+    const Color4B color = label->getDisplayedTextColor();
+    for (const Label::Line& line : label->getLines()) {
+        int width = 0;
+        int height = 0;
+        SDL_Texture* texture = lineTexture(line.text, font.fontPath, font.fontSize, font.bold, width, height);
+        if (!texture)
+            continue;
+        // The line's picture hangs from the top of its line box.
+        const float top = line.origin.y + lineHeight;
+        const float x = line.origin.x;
+        const Vec2 corners[4] = {toWorld.apply(Vec2(x, top - height)),
+                                 toWorld.apply(Vec2(x + width, top - height)),
+                                 toWorld.apply(Vec2(x + width, top)), toWorld.apply(Vec2(x, top))};
+        const float uv[8] = {0, 1, 1, 1, 1, 0, 0, 0};
+        quad(texture, corners, uv, color);
+    }
+}
+
+void SceneRenderer::drawDrawNode(DrawNode* node, const AffineTransform& toWorld) {
+    for (const DrawNode::Primitive& shape : node->getPrimitives()) {
+        std::vector<Vec2> world;
+        world.reserve(shape.points.size());
+        for (const Vec2& point : shape.points)
+            world.push_back(toWorld.apply(point));
+        const Color4B fill = tinted(shape.fillColor, node);
+        // Widths scale with the node, as the shapes do.
+        const float scale = std::sqrt(std::abs(toWorld.a * toWorld.d - toWorld.b * toWorld.c));
+        switch (shape.kind) {
+            case DrawNode::Kind::SEGMENT:
+                if (world.size() == 2)
+                    fillSegment(world[0], world[1], shape.radius * scale, fill);
+                break;
+            case DrawNode::Kind::LINE:
+                if (world.size() == 2)
+                    fillSegment(world[0], world[1], node->getLineWidth() * scale / 2, fill);
+                break;
+            case DrawNode::Kind::DOT:
+                if (!world.empty())
+                    fillCircle(world[0], shape.radius * scale, fill);
+                break;
+            case DrawNode::Kind::POLYGON:
+            case DrawNode::Kind::SOLID_RECT:
+                fillPolygon(world, fill);
+                if (shape.borderWidth > 0 && world.size() >= 2) {
+                    const Color4B border = tinted(shape.borderColor, node);
+                    for (std::size_t i = 0; i < world.size(); ++i) {
+                        fillSegment(world[i], world[(i + 1) % world.size()], shape.borderWidth * scale / 2,
+                                    border);
+                    }
+                }
+                break;
+        }
+    }
+}
+
+void SceneRenderer::drawParticles(ParticleSystem* particles, const AffineTransform& toWorld) {
+    SDL_Texture* texture = particleTexture(particles->getTextureFileName());
+    if (texture) {
+        // Additive particles (destination factor ONE) glow; the rest blend.
+        SDL_SetTextureBlendMode(
+            texture, particles->getBlendFuncDestination() == 1 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    }
+    const bool free = particles->getPositionType() == ParticleSystem::PositionType::FREE;
+    const float uv[8] = {0, 1, 1, 1, 1, 0, 0, 0};
+    for (const ParticleSystem::Particle& particle : particles->getParticles()) {
+        const float half = particle.size / 2;
+        if (half <= 0)
+            continue;
+        // Free particles stay where they were emitted: their place is in world points.
+        const float radians = -particle.rotation * static_cast<float>(M_PI) / 180;
+        const float cosine = std::cos(radians) * half;
+        const float sine = std::sin(radians) * half;
+        const Vec2 offsets[4] = {{-cosine + sine, -sine - cosine},
+                                 {cosine + sine, sine - cosine},
+                                 {cosine - sine, sine + cosine},
+                                 {-cosine - sine, -sine + cosine}};
+        Vec2 corners[4];
+        for (int i = 0; i < 4; ++i) {
+            corners[i] = free ? particle.startPosition + particle.position + offsets[i]
+                              : toWorld.apply(particle.position + offsets[i]);
+        }
+        quad(texture, corners, uv, tinted(particle.color, particles));
+    }
+}
+
+// ---- clipping -------------------------------------------------------------------------------
+
+void SceneRenderer::drawClipped(ClippingNode* clip, CommandList& content, CommandList& stencil) {
+    if (!clip->getStencil()) {
+        run(content);
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    const Size canvas = getCanvasSize();
+    width = static_cast<int>(canvas.width);
+    height = static_cast<int>(canvas.height);
+    if (width <= 0 || height <= 0)
+        return;
+
+    if (clippingLayers_.size() <= static_cast<std::size_t>(clippingDepth_))
+        clippingLayers_.resize(clippingDepth_ + 1);
+    ClippingLayer& layer = clippingLayers_[clippingDepth_];
+    if (layer.width != width || layer.height != height || !layer.content) {
+        SDL_DestroyTexture(layer.content);
+        SDL_DestroyTexture(layer.mask);
+        SDL_DestroyTexture(layer.composed);
+        layer = {};
+        layer.content =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        layer.mask =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        layer.composed = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                           width, height);
+        layer.width = width;
+        layer.height = height;
+        if (!layer.content || !layer.mask || !layer.composed) {
+            log("render: clipping needs drawing into textures: %s", SDL_GetError());
+            run(content);
+            return;
+        }
+        SDL_SetTextureBlendMode(layer.composed, SDL_BLENDMODE_BLEND);
+    }
+    ++stats_.clippingPasses;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    std::vector<uint32_t> contentPixels(static_cast<std::size_t>(width) * height);
+    std::vector<uint32_t> maskPixels(contentPixels.size());
+
+    auto drawInto = [&](SDL_Texture* target, CommandList& commands, std::vector<uint32_t>& pixels) {
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        ++clippingDepth_;
+        run(commands);
+        --clippingDepth_;
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4);
+    };
+    drawInto(layer.content, content, contentPixels);
+    // An alpha threshold of 1 or more takes the stencil's whole shapes, not its picture's alpha.
+    const float threshold = clip->getAlphaThreshold();
+    const bool wasGeometryOnly = stencilGeometryOnly_;
+    stencilGeometryOnly_ = threshold >= 1;
+    drawInto(layer.mask, stencil, maskPixels);
+    stencilGeometryOnly_ = wasGeometryOnly;
+    SDL_SetRenderTarget(renderer_, previous);
+
+    const bool inverted = clip->isInverted();
+    const uint32_t limit =
+        threshold >= 1 ? 0 : static_cast<uint32_t>(std::clamp(threshold, 0.0f, 1.0f) * 255);
+    for (std::size_t i = 0; i < contentPixels.size(); ++i) {
+        const uint32_t maskAlpha = maskPixels[i] >> 24;
+        const bool inside = maskAlpha > limit;
+        const uint32_t pixel = contentPixels[i];
+        const uint32_t alpha = pixel >> 24;
+        if (inside == inverted || alpha == 0) {
+            contentPixels[i] = 0;
+            continue;
+        }
+        // Drawing onto a clear target left the colours multiplied by their alpha: undo that so
+        // the piece blends over the scene like its nodes would have.
+        auto channel = [&](int shift) {
+            return std::min<uint32_t>(255, ((pixel >> shift) & 0xff) * 255 / alpha);
+        };
+        contentPixels[i] = (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+    }
+    SDL_UpdateTexture(layer.composed, nullptr, contentPixels.data(), width * 4);
+    SDL_RenderCopy(renderer_, layer.composed, nullptr, nullptr);
+}
+
+// ---- primitives -----------------------------------------------------------------------------
+
+void SceneRenderer::submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices) {
+    if (vertices.empty())
+        return;
+    if (!texture)
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    stats_.triangles += static_cast<int>(vertices.size() / 3);
+}
+
+void SceneRenderer::quad(SDL_Texture* texture, const Vec2 corners[4], const float uv[8],
+                         const Color4B& color) {
+    // A stencil taken by its shapes counts everything drawn, whatever its picture or colour.
+    if (stencilGeometryOnly_)
+        texture = nullptr;
+    const Color4B drawn = stencilGeometryOnly_ ? Color4B::WHITE : color;
+    if (drawn.a == 0)
+        return;
+    const SDL_Color sdlColor{drawn.r, drawn.g, drawn.b, drawn.a};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2Screen screen = toScreen(corners[i]);
+        vertices[i] = {{screen.x, screen.y}, sdlColor, {uv[2 * i], uv[2 * i + 1]}};
+    }
+    if (!texture)
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // SDL's software renderer draws two triangles that make an upright rectangle as a plain
+    // copy, which cannot show a picture turned a quarter (a turned atlas frame, a sprite at 90
+    // degrees). Such a quad goes as four triangles about its centre, which it draws as given.
+    const float screenX = std::abs(vertices[1].position.x - vertices[0].position.x);
+    const float screenY = std::abs(vertices[1].position.y - vertices[0].position.y);
+    const float pictureX = std::abs(uv[2] - uv[0]);
+    const float pictureY = std::abs(uv[3] - uv[1]);
+    if (texture && (screenX < screenY) != (pictureX < pictureY)) {
+        SDL_Vertex fan[5] = {vertices[0], vertices[1], vertices[2], vertices[3], vertices[0]};
+        for (int i = 0; i < 4; ++i) {
+            fan[4].position.x += (i ? vertices[i].position.x : 0);
+            fan[4].position.y += (i ? vertices[i].position.y : 0);
+            fan[4].tex_coord.x += (i ? vertices[i].tex_coord.x : 0);
+            fan[4].tex_coord.y += (i ? vertices[i].tex_coord.y : 0);
+        }
+        fan[4].position = {fan[4].position.x / 4, fan[4].position.y / 4};
+        fan[4].tex_coord = {fan[4].tex_coord.x / 4, fan[4].tex_coord.y / 4};
+        const int order[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
+        SDL_RenderGeometry(renderer_, texture, fan, 5, order, 12);
+        stats_.triangles += 4;
+        return;
+    }
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, order, 6);
+    stats_.triangles += 2;
+}
+
+void SceneRenderer::fillPolygon(const std::vector<Vec2>& world, const Color4B& color) {
+    const Color4B drawn = stencilGeometryOnly_ ? Color4B::WHITE : color;
+    if (world.size() < 3 || drawn.a == 0)
+        return;
+    const SDL_Color sdlColor{drawn.r, drawn.g, drawn.b, drawn.a};
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve((world.size() - 2) * 3);
+    auto vertex = [&](const Vec2& point) {
+        const Vec2Screen screen = toScreen(point);
+        return SDL_Vertex{{screen.x, screen.y}, sdlColor, {0, 0}};
+    };
+    // A fan from the first corner: the shapes drawn are convex.
+    for (std::size_t i = 1; i + 1 < world.size(); ++i) {
+        vertices.push_back(vertex(world[0]));
+        vertices.push_back(vertex(world[i]));
+        vertices.push_back(vertex(world[i + 1]));
+    }
+    submit(nullptr, vertices);
+}
+
+void SceneRenderer::fillSegment(const Vec2& from, const Vec2& to, float halfWidth, const Color4B& color) {
+    if (halfWidth <= 0 || color.a == 0)
+        return;
+    const Vec2 along = to - from;
+    const float length = along.length();
+    if (length > 0) {
+        const Vec2 across = Vec2(-along.y, along.x) * (halfWidth / length);
+        fillPolygon({from - across, to - across, to + across, from + across}, color);
+    }
+    // Round ends, as a pen of that width draws.
+    fillCircle(from, halfWidth, color);
+    fillCircle(to, halfWidth, color);
+}
+
+void SceneRenderer::fillCircle(const Vec2& centre, float radius, const Color4B& color) {
+    if (radius <= 0 || color.a == 0)
+        return;
+    std::vector<Vec2> outline;
+    outline.reserve(kCircleSegments);
+    for (int i = 0; i < kCircleSegments; ++i) {
+        const float angle = 2 * static_cast<float>(M_PI) * static_cast<float>(i) / kCircleSegments;
+        outline.push_back(centre + Vec2(std::cos(angle), std::sin(angle)) * radius);
+    }
+    fillPolygon(outline, color);
+}
+
+// ---- textures -------------------------------------------------------------------------------
+
+SDL_Texture* SceneRenderer::textureOf(Texture2D* texture) {
+    const std::shared_ptr<void>& picture = texture->getBackendData();
+    SDL_Surface* surface = SdlImageDecoder::surfaceOf(*texture);
+    if (!picture || !surface) {
+        if (reportedUndecoded_.insert(texture).second) {
+            log("render: no picture for texture %s; its sprites are not drawn", texture->getPath().c_str());
+        }
+        return nullptr;
+    }
+    auto found = textures_.find(picture.get());
+    if (found != textures_.end() && !found->second.owner.expired())
+        return found->second.texture;
+    if (found != textures_.end()) {
+        SDL_DestroyTexture(found->second.texture);
+        textures_.erase(found);
+    }
+    SDL_Texture* uploaded = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!uploaded) {
+        log("render: cannot upload texture %s: %s", texture->getPath().c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
+    textures_[picture.get()] = {picture, uploaded};
+    return uploaded;
+}
+
+SDL_Texture* SceneRenderer::particleTexture(const std::string& file) {
+    if (file.empty())
+        return defaultParticleTexture_;
+    if (auto found = particleTextures_.find(file); found != particleTextures_.end())
+        return found->second;
+    SDL_Texture* texture = defaultParticleTexture_;
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    const std::vector<uint8_t> bytes =
+        path.empty() ? std::vector<uint8_t>() : FileUtils::getInstance()->getDataFromFile(path);
+    if (bytes.empty()) {
+        log("render: particle picture %s not found; drawing soft dots", file.c_str());
+    } else if (SDL_Surface* surface = SdlImageDecoder::decode(bytes, file.c_str())) {
+        if (SDL_Texture* uploaded = SDL_CreateTextureFromSurface(renderer_, surface))
+            texture = uploaded;
+        SDL_FreeSurface(surface);
+    }
+    particleTextures_[file] = texture;
+    return texture;
+}
+
+SDL_Texture* SceneRenderer::lineTexture(const std::string& text, const std::string& fontPath, float size,
+                                        bool bold, int& width, int& height) {
+    if (text.empty())
+        return nullptr;
+    const auto key = std::make_tuple(fontPath, static_cast<int>(std::lround(size * 16)), bold, text);
+    auto found = lines_.find(key);
+    if (found == lines_.end()) {
+        CachedLine line;
+        if (SDL_Surface* surface = fonts_->renderLine(text, fontPath, size, bold)) {
+            line.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            line.width = surface->w;
+            line.height = surface->h;
+            SDL_FreeSurface(surface);
+            if (line.texture)
+                SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+        }
+        found = lines_.emplace(key, line).first;
+    }
+    found->second.lastFrame = frame_;
+    width = found->second.width;
+    height = found->second.height;
+    return found->second.texture;
+}
+
+void SceneRenderer::dropUnusedLines() {
+    for (auto it = lines_.begin(); it != lines_.end();) {
+        if (frame_ - it->second.lastFrame > kLineCacheFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = lines_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

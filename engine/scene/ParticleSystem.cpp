@@ -1,0 +1,335 @@
+#include "engine/scene/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+float radians(float degrees) {
+    return degrees * std::numbers::pi_v<float> / 180.0f;
+}
+
+float clampUnit(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+float number(const ValueMap& dictionary, std::string_view key) {
+    return valueAt(dictionary, key).asFloat();
+}
+
+Color4F colour(const ValueMap& dictionary, const std::string& prefix) {
+    return Color4F(number(dictionary, prefix + "Red"), number(dictionary, prefix + "Green"),
+                   number(dictionary, prefix + "Blue"), number(dictionary, prefix + "Alpha"));
+}
+
+}  // namespace
+
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+    return createAutoreleasedWith<ParticleSystem>(
+        [&](ParticleSystem& system) { return system.initWithFile(plistFile); });
+}
+
+ParticleSystem* ParticleSystem::createWithTotalParticles(int totalParticles) {
+    return createAutoreleasedWith<ParticleSystem>(
+        [&](ParticleSystem& system) { return system.initWithTotalParticles(totalParticles); });
+}
+
+bool ParticleSystem::init() {
+    return initWithTotalParticles(150);
+}
+
+bool ParticleSystem::initWithFile(const std::string& plistFile) {
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(plistFile);
+    if (fullPath.empty()) {
+        log("ParticleSystem: particle file \"%s\" not found", plistFile.c_str());
+        return false;
+    }
+    const PlistReadResult read = FileUtils::getInstance()->readPlist(fullPath);
+    if (read.status != PlistStatus::Ok || read.value.getType() != Value::Type::MAP) {
+        log("ParticleSystem: particle file \"%s\" cannot be read", fullPath.c_str());
+        return false;
+    }
+    plistFile_ = fullPath;
+    return initWithDictionary(read.value.asValueMap(), folderOf(fullPath));
+}
+
+bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::string& folder) {
+    if (!valueAt(dictionary, "maxParticles").isNumber()) {
+        log("ParticleSystem: \"%s\" is not a particle description (no \"maxParticles\")", plistFile_.c_str());
+        return false;
+    }
+    if (!initWithTotalParticles(valueAt(dictionary, "maxParticles").asInt()))
+        return false;
+
+    // A file without a duration emits for ever rather than not at all.
+    duration_ = valueAt(dictionary, "duration").isNull() ? DURATION_INFINITY : number(dictionary, "duration");
+    blendSource_ = valueAt(dictionary, "blendFuncSource").isNull()
+                       ? blendSource_
+                       : valueAt(dictionary, "blendFuncSource").asInt();
+    blendDestination_ = valueAt(dictionary, "blendFuncDestination").isNull()
+                            ? blendDestination_
+                            : valueAt(dictionary, "blendFuncDestination").asInt();
+
+    startColor_ = colour(dictionary, "startColor");
+    startColorVar_ = colour(dictionary, "startColorVariance");
+    endColor_ = colour(dictionary, "finishColor");
+    endColorVar_ = colour(dictionary, "finishColorVariance");
+
+    startSize_ = number(dictionary, "startParticleSize");
+    startSizeVar_ = number(dictionary, "startParticleSizeVariance");
+    endSize_ = number(dictionary, "finishParticleSize");
+    endSizeVar_ = number(dictionary, "finishParticleSizeVariance");
+
+    // The emitter's own place in the file becomes its position; callers usually move it.
+    setPosition(Vec2(number(dictionary, "sourcePositionx"), number(dictionary, "sourcePositiony")));
+    posVar_ =
+        Vec2(number(dictionary, "sourcePositionVariancex"), number(dictionary, "sourcePositionVariancey"));
+
+    startSpin_ = number(dictionary, "rotationStart");
+    startSpinVar_ = number(dictionary, "rotationStartVariance");
+    endSpin_ = number(dictionary, "rotationEnd");
+    endSpinVar_ = number(dictionary, "rotationEndVariance");
+
+    angle_ = number(dictionary, "angle");
+    angleVar_ = number(dictionary, "angleVariance");
+    life_ = number(dictionary, "particleLifespan");
+    lifeVar_ = number(dictionary, "particleLifespanVariance");
+
+    mode_ = valueAt(dictionary, "emitterType").asInt() == 1 ? Mode::RADIUS : Mode::GRAVITY;
+    gravity_ = Vec2(number(dictionary, "gravityx"), number(dictionary, "gravityy"));
+    speed_ = number(dictionary, "speed");
+    speedVar_ = number(dictionary, "speedVariance");
+    radialAccel_ = number(dictionary, "radialAcceleration");
+    radialAccelVar_ = number(dictionary, "radialAccelVariance");
+    tangentialAccel_ = number(dictionary, "tangentialAcceleration");
+    tangentialAccelVar_ = number(dictionary, "tangentialAccelVariance");
+    rotationIsDir_ = valueAt(dictionary, "rotationIsDir").asBool();
+    // Radius mode: particles start at maxRadius and end at minRadius.
+    startRadius_ = number(dictionary, "maxRadius");
+    startRadiusVar_ = number(dictionary, "maxRadiusVariance");
+    endRadius_ = number(dictionary, "minRadius");
+    endRadiusVar_ = number(dictionary, "minRadiusVariance");
+    rotatePerSecond_ = number(dictionary, "rotatePerSecond");
+    rotatePerSecondVar_ = number(dictionary, "rotatePerSecondVariance");
+
+    switch (valueAt(dictionary, "positionType").asInt()) {
+        case 1:
+            positionType_ = PositionType::RELATIVE;
+            break;
+        case 2:
+            positionType_ = PositionType::GROUPED;
+            break;
+        default:
+            positionType_ = PositionType::FREE;
+            break;
+    }
+
+    if (!valueAt(dictionary, "emissionRate").isNull()) {
+        emissionRate_ = number(dictionary, "emissionRate");
+    } else {
+        emissionRate_ = life_ > 0 ? static_cast<float>(totalParticles_) / life_ : 0;
+    }
+
+    const std::string texture = valueAt(dictionary, "textureFileName").asString();
+    textureFileName_ =
+        texture.empty() ? std::string() : (texture.front() == '/' ? texture : folder + texture);
+    embeddedTexture_ = !valueAt(dictionary, "textureImageData").asString().empty();
+    return true;
+}
+
+bool ParticleSystem::initWithTotalParticles(int totalParticles) {
+    if (!Node::init())
+        return false;
+    totalParticles_ = std::max(0, totalParticles);
+    particles_.clear();
+    particles_.reserve(static_cast<std::size_t>(totalParticles_));
+    active_ = true;
+    elapsed_ = 0;
+    emitCounter_ = 0;
+    // Emitters run from the moment they enter the scene.
+    scheduleUpdate();
+    return true;
+}
+
+void ParticleSystem::setRandomSeed(uint32_t seed) {
+    randomState_ = seed;
+}
+
+float ParticleSystem::randomMinus1To1() {
+    // splitmix64: small, fast and identical everywhere, unlike the standard distributions.
+    uint64_t z = (randomState_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    const double unit = static_cast<double>(z >> 11) / static_cast<double>(1ull << 53);
+    return static_cast<float>(unit * 2.0 - 1.0);
+}
+
+Color4F ParticleSystem::clampedColor(const Color4F& color) {
+    return Color4F(clampUnit(color.r), clampUnit(color.g), clampUnit(color.b), clampUnit(color.a));
+}
+
+Vec2 ParticleSystem::getParticleDrawPosition(const Particle& particle) const {
+    if (positionType_ != PositionType::FREE)
+        return particle.position;
+    return convertToNodeSpace(particle.startPosition + particle.position);
+}
+
+void ParticleSystem::setTotalParticles(int total) {
+    totalParticles_ = std::max(0, total);
+    if (static_cast<int>(particles_.size()) > totalParticles_)
+        particles_.resize(static_cast<std::size_t>(totalParticles_));
+}
+
+void ParticleSystem::resetSystem() {
+    active_ = true;
+    elapsed_ = 0;
+    emitCounter_ = 0;
+    particles_.clear();
+}
+
+void ParticleSystem::stopSystem() {
+    active_ = false;
+    elapsed_ = duration_;
+    emitCounter_ = 0;
+}
+
+void ParticleSystem::addParticle() {
+    Particle particle;
+    initParticle(particle);
+    if (particle.timeToLive > 0)
+        particles_.push_back(particle);
+}
+
+void ParticleSystem::initParticle(Particle& particle) {
+    particle.timeToLive = std::max(0.0f, life_ + lifeVar_ * randomMinus1To1());
+    const float life = particle.timeToLive;
+    const auto perSecond = [life](float change) { return life > 0 ? change / life : 0.0f; };
+
+    particle.position = Vec2(sourcePosition_.x + posVar_.x * randomMinus1To1(),
+                             sourcePosition_.y + posVar_.y * randomMinus1To1());
+
+    // Colours stay as the designer wrote them, also outside 0..1; drawing clamps.
+    const Color4F start(startColor_.r + startColorVar_.r * randomMinus1To1(),
+                        startColor_.g + startColorVar_.g * randomMinus1To1(),
+                        startColor_.b + startColorVar_.b * randomMinus1To1(),
+                        startColor_.a + startColorVar_.a * randomMinus1To1());
+    const Color4F end(
+        endColor_.r + endColorVar_.r * randomMinus1To1(), endColor_.g + endColorVar_.g * randomMinus1To1(),
+        endColor_.b + endColorVar_.b * randomMinus1To1(), endColor_.a + endColorVar_.a * randomMinus1To1());
+    particle.color = start;
+    particle.deltaColor = Color4F(perSecond(end.r - start.r), perSecond(end.g - start.g),
+                                  perSecond(end.b - start.b), perSecond(end.a - start.a));
+
+    const float startSize = std::max(0.0f, startSize_ + startSizeVar_ * randomMinus1To1());
+    particle.size = startSize;
+    if (endSize_ == START_SIZE_EQUAL_TO_END_SIZE) {
+        particle.deltaSize = 0;
+    } else {
+        const float endSize = std::max(0.0f, endSize_ + endSizeVar_ * randomMinus1To1());
+        particle.deltaSize = perSecond(endSize - startSize);
+    }
+
+    const float startSpin = startSpin_ + startSpinVar_ * randomMinus1To1();
+    const float endSpin = endSpin_ + endSpinVar_ * randomMinus1To1();
+    particle.rotation = startSpin;
+    particle.deltaRotation = perSecond(endSpin - startSpin);
+
+    particle.startPosition =
+        positionType_ == PositionType::FREE ? convertToWorldSpace(Vec2::ZERO) : Vec2::ZERO;
+
+    const float angle = radians(angle_ + angleVar_ * randomMinus1To1());
+    if (mode_ == Mode::GRAVITY) {
+        const float speed = speed_ + speedVar_ * randomMinus1To1();
+        particle.direction = Vec2(std::cos(angle), std::sin(angle)) * speed;
+        particle.radialAccel = radialAccel_ + radialAccelVar_ * randomMinus1To1();
+        particle.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * randomMinus1To1();
+        if (rotationIsDir_) {
+            particle.rotation =
+                -std::atan2(particle.direction.y, particle.direction.x) * 180.0f / std::numbers::pi_v<float>;
+        }
+    } else {
+        const float startRadius = startRadius_ + startRadiusVar_ * randomMinus1To1();
+        const float endRadius = endRadius_ == START_RADIUS_EQUAL_TO_END_RADIUS
+                                    ? startRadius
+                                    : endRadius_ + endRadiusVar_ * randomMinus1To1();
+        particle.radius = startRadius;
+        particle.deltaRadius = perSecond(endRadius - startRadius);
+        particle.angle = angle;
+        particle.degreesPerSecond = radians(rotatePerSecond_ + rotatePerSecondVar_ * randomMinus1To1());
+    }
+}
+
+void ParticleSystem::updateParticle(Particle& particle, float dt) {
+    if (mode_ == Mode::GRAVITY) {
+        Vec2 radial;
+        const float distance = particle.position.length();
+        if (distance > 0)
+            radial = particle.position / distance;
+        Vec2 tangential(-radial.y, radial.x);
+        radial *= particle.radialAccel;
+        tangential *= particle.tangentialAccel;
+        particle.direction += (radial + tangential + gravity_) * dt;
+        particle.position += particle.direction * dt;
+    } else {
+        particle.angle += particle.degreesPerSecond * dt;
+        particle.radius += particle.deltaRadius * dt;
+        particle.position =
+            Vec2(-std::cos(particle.angle) * particle.radius, -std::sin(particle.angle) * particle.radius);
+    }
+    particle.color.r += particle.deltaColor.r * dt;
+    particle.color.g += particle.deltaColor.g * dt;
+    particle.color.b += particle.deltaColor.b * dt;
+    particle.color.a += particle.deltaColor.a * dt;
+    particle.size = std::max(0.0f, particle.size + particle.deltaSize * dt);
+    particle.rotation += particle.deltaRotation * dt;
+}
+
+void ParticleSystem::update(float dt) {
+    if (active_) {
+        if (emissionRate_ > 0) {
+            const float interval = 1.0f / emissionRate_;
+            if (!isFull())
+                emitCounter_ += dt;
+            while (!isFull() && emitCounter_ > interval) {
+                addParticle();
+                emitCounter_ -= interval;
+            }
+        }
+        elapsed_ += dt;
+        if (duration_ != DURATION_INFINITY && duration_ < elapsed_)
+            stopSystem();
+    }
+
+    for (std::size_t i = 0; i < particles_.size();) {
+        Particle& particle = particles_[i];
+        particle.timeToLive -= dt;
+        if (particle.timeToLive > 0) {
+            updateParticle(particle, dt);
+            ++i;
+        } else {
+            particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+
+    if (!active_ && particles_.empty() && autoRemoveOnFinish_ && getParent()) {
+        // Kept alive until the frame ends: this very update call is still on the stack.
+        retain();
+        autorelease();
+        unscheduleUpdate();
+        removeFromParent();
+    }
+}
+
+}  // namespace engine

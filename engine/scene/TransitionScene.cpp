@@ -1,0 +1,96 @@
+#include "engine/scene/TransitionScene.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kStepKey = "__transition_step";
+}  // namespace
+
+TransitionScene::TransitionScene() = default;
+TransitionScene::~TransitionScene() = default;
+
+bool TransitionScene::initWithDuration(float duration, Scene* scene) {
+    if (!scene) {
+        log("TransitionScene: no incoming scene");
+        return false;
+    }
+    Director* director = Director::getInstance();
+    if (scene == director->getRunningScene()) {
+        log("TransitionScene: the incoming scene is the one running");
+        return false;
+    }
+    if (!Scene::init())
+        return false;
+    duration_ = std::max(0.0f, duration);
+    inScene_ = scene;
+    outScene_ = director->getRunningScene();
+    if (!outScene_)
+        outScene_ = Scene::create();
+    return true;
+}
+
+void TransitionScene::onEnter() {
+    Scene::onEnter();
+    Director* director = Director::getInstance();
+    // How this transition was put on the stack decides whether the scene it leaves is cleaned up.
+    sendCleanupToOutScene_ = director->isSendCleanupToScene();
+    eventDispatcher_->setTouchDispatchEnabled(false);
+    elapsed_ = 0;
+    finished_ = false;
+    outScene_->onExitTransitionDidStart();
+    inScene_->onEnter();
+    updateProgress(0);
+    schedule(
+        [this](float dt) {
+            elapsed_ += dt;
+            // Frame times are floats; a hair short of the end counts as the end.
+            const float progress = duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
+            updateProgress(progress >= 0.99999f ? 1.0f : progress);
+            if (progress >= 0.99999f)
+                finish();
+        },
+        kStepKey);
+}
+
+void TransitionScene::updateProgress(float) {}
+
+void TransitionScene::finish() {
+    if (finished_)
+        return;
+    finished_ = true;
+    unschedule(kStepKey);
+    inScene_->setVisible(true);
+    outScene_->setVisible(true);
+    // The switch happens at the director's next switch point, later in this same frame.
+    Director::getInstance()->replaceScene(inScene_.get());
+}
+
+void TransitionScene::onExit() {
+    Scene::onExit();
+    eventDispatcher_->setTouchDispatchEnabled(true);
+    if (outScene_->isRunning())
+        outScene_->onExit();
+    if (finished_) {
+        inScene_->onEnterTransitionDidFinish();
+    } else if (inScene_->isRunning()) {
+        // Replaced before it was over: the incoming scene never takes over.
+        inScene_->onExitTransitionDidStart();
+        inScene_->onExit();
+    }
+}
+
+void TransitionScene::cleanup() {
+    Scene::cleanup();
+    if (sendCleanupToOutScene_)
+        outScene_->cleanup();
+    if (!finished_)
+        inScene_->cleanup();
+}
+
+}  // namespace engine

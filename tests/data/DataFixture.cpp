@@ -1,0 +1,167 @@
+#include "DataFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "DataManager.h"
+#include "EscapeDataManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/jni/JniHelper.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Plist.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
+
+namespace data_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One JVM per process, running the stand-in Java side.
+class JavaEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(engine::JniHelper::createEmbeddedJavaVM({
+            "-Djava.class.path=" ESCAPE_STANDINS_JAR,
+            "-Descape.gameLibrary=" ESCAPE_GAME_LIBRARY,
+        }));
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const javaEnvironment =
+    ::testing::AddGlobalTestEnvironment(new JavaEnvironment);
+
+const std::string recorderClass = std::string(ESCAPE_JAVA_PACKAGE) + "/Recorder";
+
+std::vector<std::string> drainJavaCalls() {
+    return engine::JniHelper::callStaticStringArrayMethod(recorderClass, "drain", "()[Ljava/lang/String;")
+        .value_or(std::vector<std::string>{"<no Java side>"});
+}
+
+}  // namespace
+
+void DataTest::SetUp() {
+    char pattern[] = "/tmp/escape-data-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    writable_ = std::string(pattern) + "/writable/";
+    overrides_ = std::string(pattern) + "/packaged/";
+    fs::create_directories(writable_);
+    fs::create_directories(overrides_);
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setWritablePath(writable_);
+    files->setSearchPaths({overrides_, std::string(ESCAPE_FIXTURES_DIR) + "/title/"});
+    engine::UserDefault::getInstance()->reloadForTesting();
+    engine::Device::getInstance()->reset();
+    engine::Director::getInstance()->reset();
+    engine::Clock::setOverride(nullptr);
+    ASSERT_TRUE(engine::JniHelper::callStaticVoidMethod(recorderClass, "reset", "()V"));
+    audio_ = std::make_shared<engine::RecordingAudioBackend>();
+    engine::AudioEngine::getInstance()->setBackend(audio_);
+    setLanguageTag("en-US");
+
+    EscapeDataManager::getInstance()->reloadCatalogueForTesting();
+    DataManager* data = DataManager::sharedManager();
+    data->reloadAppTablesForTesting();
+    data->resetAllData(false);
+    data->loadReleasedHintData();
+    data->setTemporaryHintIndex(0);
+}
+
+void DataTest::TearDown() {
+    engine::Clock::setOverride(nullptr);
+    engine::Director::getInstance()->reset();
+    engine::AudioEngine::getInstance()->setBackend(nullptr);
+    std::error_code ignored;
+    fs::remove_all(fs::path(writable_).parent_path().parent_path(), ignored);
+}
+
+std::string DataTest::dataDir() const {
+    return writable_ + "Titles/Christmas/Datas/";
+}
+
+std::string DataTest::savePath(const std::string& file) const {
+    return dataDir() + file;
+}
+
+void DataTest::writeOverride(const std::string& relativePath, const engine::Value& root) {
+    const fs::path path = fs::path(overrides_) / relativePath;
+    fs::create_directories(path.parent_path());
+    writeText(path.string(), engine::Plist::serialize(root));
+}
+
+void DataTest::writeText(const std::string& fullPath, const std::string& text) {
+    fs::create_directories(fs::path(fullPath).parent_path());
+    std::ofstream out(fullPath, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string DataTest::readText(const std::string& fullPath) const {
+    std::ifstream in(fullPath, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void DataTest::setNow(int64_t epochSeconds) {
+    engine::Clock::setOverride([epochSeconds] { return epochSeconds; });
+}
+
+int64_t DataTest::localNoon(int year, int month, int day) {
+    std::tm date{};
+    date.tm_year = year - 1900;
+    date.tm_mon = month - 1;
+    date.tm_mday = day;
+    date.tm_hour = 12;
+    date.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&date));
+}
+
+void DataTest::setJavaAnswer(const std::string& method, const std::string& value) {
+    ASSERT_TRUE(engine::JniHelper::callStaticVoidMethod(
+        recorderClass, "setAnswer", "(Ljava/lang/String;Ljava/lang/String;)V", method, value));
+}
+
+void DataTest::setLanguageTag(const std::string& tag) {
+    setJavaAnswer("getCurrentLanguage", tag);
+    engine::Device::getInstance()->setLanguageTag(tag);
+}
+
+std::vector<std::string> DataTest::sharesSent() {
+    std::vector<std::string> shares;
+    for (const std::string& call : drainJavaCalls()) {
+        if (call.rfind("postTweet|", 0) == 0 || call.rfind("share|", 0) == 0)
+            shares.push_back(call);
+    }
+    return shares;
+}
+
+std::string readWithPlistlib(const std::string& path) {
+    const std::string command =
+        "python3 -c 'import json,plistlib,sys\n"
+        "try:\n"
+        "    print(json.dumps(plistlib.load(open(sys.argv[1],\"rb\")), sort_keys=True, ensure_ascii=False))\n"
+        "except Exception as e:\n"
+        "    print(\"ERROR: \" + type(e).__name__)\n' '" +
+        path + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return "ERROR: no python3";
+    std::string out;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    ::pclose(pipe);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+}  // namespace data_test

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DataFixture.h"
+#include "DataManager.h"
+#include "tests/support/LogCapture.h"
+
+using data_test::DataTest;
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+namespace {
+
+class DescriptionFilesTest : public DataTest {
+protected:
+    DataManager& data() { return *DataManager::sharedManager(); }
+};
+
+}  // namespace
+
+TEST_F(DescriptionFilesTest, EachFileIsReadOncePerGame) {
+    testing_support::LogCapture capture;
+    EXPECT_EQ(data().getItemData(1)["name"].asString(), "item_key.png");
+    EXPECT_EQ(data().getPlistMapWithKey("item.plist").size(), 5u);
+    EXPECT_EQ(capture.count("パスは"), 1);
+    EXPECT_TRUE(capture.contains("パスはsources/item.plist"));
+
+    data().resetAllData(false);
+    data().getItemData(2);
+    EXPECT_EQ(capture.count("パスはsources/item.plist"), 2) << "a reset empties the cache";
+}
+
+TEST_F(DescriptionFilesTest, GettersHandOutCopies) {
+    ValueMap back = data().getBackData();
+    back["coverNames"] = Value("changed");
+    back.erase("supplements");
+    EXPECT_EQ(data().getCoverNames().size(), 1u);
+    EXPECT_EQ(data().getSupplementsMap().size(), 2u);
+
+    ValueMap whole = data().getPlistMapWithKey("back.plist");
+    whole.clear();
+    EXPECT_EQ(data().getPlistMapWithKey("back.plist").size(), 3u);
+}
+
+TEST_F(DescriptionFilesTest, AReadNeverInserts) {
+    data().setNowBack(99, ReplaceTypeReload);
+    EXPECT_TRUE(data().getBackData().empty());
+    EXPECT_TRUE(data().getItemData(77).empty());
+    EXPECT_TRUE(data().getStoryData("nothing").empty());
+    EXPECT_TRUE(data().getAnimationData(5).isNull());
+    EXPECT_EQ(data().getPlistMapWithKey("back.plist").size(), 3u);
+    EXPECT_EQ(data().getPlistMapWithKey("item.plist").size(), 5u);
+    EXPECT_EQ(data().getPlistMapWithKey("story.plist").size(), 2u);
+    EXPECT_EQ(data().getPlistMapWithKey("animation.plist").size(), 1u);
+}
+
+TEST_F(DescriptionFilesTest, ViewGettersOfTheCurrentView) {
+    struct Case {
+        const char* name;
+        int view;
+        std::size_t supplements, removed, covers, temporary, other, particles, touches, panel;
+    };
+    const Case cases[] = {
+        {"view with every overlay", 1, 2, 1, 1, 1, 1, 1, 2, 4},
+        {"nearly empty view", 2, 0, 0, 0, 0, 0, 0, 1, 0},
+        {"view without touch areas", 3, 1, 0, 0, 0, 0, 0, 0, 0},
+        {"view without a record", 8, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        data().setNowBack(c.view, ReplaceTypeReload);
+        EXPECT_EQ(data().getSupplementsMap().size(), c.supplements) << c.name;
+        EXPECT_EQ(data().getRemoveSupplementsMap().size(), c.removed) << c.name;
+        EXPECT_EQ(data().getCoverNames().size(), c.covers) << c.name;
+        EXPECT_EQ(data().getTemporarySupplementsVec().size(), c.temporary) << c.name;
+        EXPECT_EQ(data().getOtherFlagSupplementsVec().size(), c.other) << c.name;
+        EXPECT_EQ(data().getParticleVector().size(), c.particles) << c.name;
+        EXPECT_EQ(data().getTouchDataArray().size(), c.touches) << c.name;
+        EXPECT_EQ(data().getPanelData().size(), c.panel) << c.name;
+    }
+}
+
+TEST_F(DescriptionFilesTest, PuzzleGroupsByKind) {
+    struct Case {
+        const char* kind;
+        const char* expectedKey;  // a key of the group's record, or null for an empty map
+    };
+    const Case cases[] = {
+        {"label", "labels"}, {"rotate", "sprites"}, {"switch", "sprites"}, {"order", "sprites"},
+        {"input", "answer"}, {"anchor", "sprites"}, {"drag", "sprites"},   {"slider", "sprites"},
+        {"bogus", nullptr},  {"", nullptr},         {"Switch", nullptr},   {"switchSprites", nullptr},
+    };
+    for (const Case& c : cases) {
+        const ValueMap group = data().getCustomSupplementsMap(c.kind);
+        if (c.expectedKey)
+            EXPECT_FALSE(group.find(c.expectedKey) == group.end()) << c.kind;
+        else
+            EXPECT_TRUE(group.empty()) << c.kind;
+    }
+    EXPECT_EQ(data().getCustomSupplementsMap("input")["answer"]["answer"].asString(), "1225");
+}
+
+TEST_F(DescriptionFilesTest, StoriesAnimationsSoundsAndColours) {
+    const ValueVector opening = data().getStoryData("opening");
+    ASSERT_EQ(opening.size(), 2u);
+    EXPECT_EQ(opening[1]["backId"].asString(), "2");
+    EXPECT_TRUE(data().getStoryData("empty").empty());
+    EXPECT_EQ(data().getAnimationData(1)["images"].asValueVector().size(), 2u);
+
+    EXPECT_EQ(data().getTitleSE(), "title.mp3");
+    EXPECT_EQ(data().getBgmName(false), "bgm_christmas.mp3");
+    EXPECT_EQ(data().getBgmName(true), "ending_christmas_1.mp3");
+
+    EXPECT_EQ(data().getColorCodeData("blue"), "36ade0");
+    EXPECT_EQ(data().getColorCodeData("purple"), "");
+}
+
+TEST_F(DescriptionFilesTest, MissingOrBrokenFilesReadEmpty) {
+    writeText(overrides_ + "sources/back.plist", "<plist><dict><key>1</key>");
+    testing_support::LogCapture capture;
+    EXPECT_TRUE(data().getBackData().empty());
+    EXPECT_TRUE(data().getParticleVector().empty());
+    EXPECT_TRUE(data().getPlistMapWithKey("nothing.plist").empty());
+    EXPECT_TRUE(capture.contains("パスはsources/nothing.plist"));
+    // A packaged file is never moved or rewritten.
+    EXPECT_EQ(readText(overrides_ + "sources/back.plist"), "<plist><dict><key>1</key>");
+}
+
+TEST_F(DescriptionFilesTest, ColourTableIsReadOncePerProcess) {
+    EXPECT_EQ(data().getColorCodeData("white"), "FFFFFF");
+    writeOverride("color.plist", Value(ValueMap{{"white", Value("eeeeee")}}));
+    data().resetAllData(true);
+    EXPECT_EQ(data().getColorCodeData("white"), "FFFFFF") << "a reset keeps the app-wide tables";
+}

@@ -1,0 +1,229 @@
+// Actions run on nodes of a running scene and stepped by the director's frames: timing through
+// the loop, call-backs that stop or remove what runs them, several actions and tags on one node.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/action/Actions.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "tests/engine/ActionTestSupport.h"
+
+using namespace engine;
+using action_test::kFrame;
+using action_test::TrackedNode;
+
+namespace {
+
+class ActionRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        director->reset();
+        scene = Scene::create();
+        director->runWithScene(scene);
+        director->mainLoop(kFrame);
+    }
+    void TearDown() override { director->reset(); }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            ++frame;
+            director->mainLoop(kFrame);
+        }
+    }
+    Node* addNode(Node* parent = nullptr) {
+        Node* node = Node::create();
+        (parent ? parent : scene)->addChild(node);
+        return node;
+    }
+
+    Director* director = Director::getInstance();
+    Scene* scene = nullptr;
+    int frame = 0;
+};
+
+}  // namespace
+
+TEST_F(ActionRunTest, AnActionRunBetweenFramesCompletesOnTheFrameItsLengthReaches) {
+    Node* node = addNode();
+    node->runAction(MoveBy::create(0.5f, Vec2(30, 0)));
+    frames(29);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    EXPECT_LT(node->getPositionX(), 30);
+    frames(1);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 30);
+}
+
+TEST_F(ActionRunTest, AnActionRunFromACallBackCountsFromTheFrameItWasRunIn) {
+    Node* node = addNode();
+    Node* other = addNode();
+    int endedOn = 0;
+    node->runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] {
+                                         other->runAction(
+                                             Sequence::create(DelayTime::create(0.5f),
+                                                              CallFunc::create([&] { endedOn = frame; })));
+                                     })));
+    frames(60);
+    // Run at 0.25 s (frame 15), so it ends at 0.75 s (frame 45).
+    EXPECT_EQ(endedOn, 45);
+}
+
+TEST_F(ActionRunTest, StopAllActionsInsideACallBackStopsTheRestAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<FiniteTimeAction*(Node* node, bool* later)> make;
+        int siblingSteps = 0;  // steps the move on the same node made before the stop; -1: not stopped
+    };
+    const Case cases[] = {
+        {"sequence",
+         [](Node* node, bool* later) {
+             return Sequence::create(CallFunc::create([node] { node->stopAllActions(); }),
+                                     CallFunc::create([later] { *later = true; }));
+         }},
+        {"after a delay",
+         [](Node* node, bool* later) {
+             return Sequence::create(
+                 DelayTime::create(0.1f), CallFunc::create([node] { node->stopAllActions(); }),
+                 MoveBy::create(0, Vec2(5, 5)), CallFunc::create([later] { *later = true; }));
+         },
+         5},
+        {"spawn",
+         [](Node* node, bool* later) {
+             return Spawn::create(CallFunc::create([node] { node->stopAllActions(); }),
+                                  CallFunc::create([later] { *later = true; }));
+         }},
+        {"repeat",
+         [](Node* node, bool* later) {
+             auto calls = std::make_shared<int>(0);
+             return Repeat::create(CallFunc::create([=] {
+                                       if (++*calls > 1)
+                                           *later = true;
+                                       node->stopAllActions();
+                                   }),
+                                   5);
+         }},
+        {"eased",
+         [](Node* node, bool* later) {
+             return EaseInOut::create(
+                 Sequence::create(CallFunc::create([node] { node->stopAllActions(); }),
+                                  DelayTime::create(0.1f), CallFunc::create([later] { *later = true; })),
+                 2);
+         }},
+        {"stopped by tag",
+         [](Node* node, bool* later) {
+             auto* tree = Sequence::create(CallFunc::create([node] { node->stopActionByTag(7); }),
+                                           CallFunc::create([later] { *later = true; }));
+             tree->setTag(7);
+             return tree;
+         },
+         -1},
+    };
+    for (const Case& c : cases) {
+        Node* node = addNode();
+        bool later = false;
+        node->runAction(c.make(node, &later));
+        auto* sibling = node->runAction(MoveBy::create(1, Vec2(100, 0)));
+        frames(20);
+        EXPECT_FALSE(later) << c.name;
+        if (c.siblingSteps < 0) {
+            EXPECT_EQ(node->getNumberOfRunningActions(), 1u) << c.name;
+            node->stopAction(sibling);
+        } else {
+            EXPECT_EQ(node->getNumberOfRunningActions(), 0u) << c.name;
+            EXPECT_NEAR(node->getPositionX(), 100 * c.siblingSteps * kFrame, 1e-3) << c.name;
+        }
+    }
+}
+
+TEST_F(ActionRunTest, ACallBackMayRemoveItsOwnTargetOrItsParent) {
+    struct Case {
+        const char* name;
+        bool throughParent;
+        bool withRemoveSelf;
+    };
+    const Case cases[] = {
+        {"own target", false, false},
+        {"its parent", true, false},
+        {"remove-self", false, true},
+    };
+    for (const Case& c : cases) {
+        Node* parent = addNode();
+        bool destroyed = false;
+        TrackedNode* node = TrackedNode::create(&destroyed);
+        parent->addChild(node);
+        bool later = false;
+        FiniteTimeAction* removal =
+            c.withRemoveSelf ? static_cast<FiniteTimeAction*>(RemoveSelf::create())
+                             : CallFunc::create([&, node, parent] {
+                                   (c.throughParent ? static_cast<Node*>(parent) : node)->removeFromParent();
+                               });
+        node->runAction(
+            Sequence::create(DelayTime::create(0.1f), removal, CallFunc::create([&] { later = true; })));
+        node->runAction(RotateBy::create(1, 90));
+        frames(6);
+        EXPECT_FALSE(later) << c.name << ": removal with cleanup stops the rest";
+        frames(2);
+        EXPECT_TRUE(destroyed) << c.name;
+        if (!c.throughParent)
+            parent->removeFromParent();
+    }
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(ActionRunTest, RemoveSelfWithoutCleanupKeepsTheNodesOtherActions) {
+    Node* parent = addNode();
+    RefPtr<Node> node = addNode(parent);
+    node->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(false)));
+    node->runAction(MoveBy::create(0.5f, Vec2(10, 0)));
+    frames(6);
+    EXPECT_EQ(node->getParent(), nullptr);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(ActionRunTest, SeveralActionsRunAtOnceAndStopByTag) {
+    Node* node = addNode();
+    auto tagged = [](FiniteTimeAction* action, int tag) {
+        action->setTag(tag);
+        return action;
+    };
+    node->runAction(tagged(MoveBy::create(1, Vec2(60, 0)), 1));
+    node->runAction(tagged(FadeOut::create(1), 2));
+    node->runAction(tagged(RotateBy::create(1, 60), 2));
+    node->runAction(tagged(ScaleTo::create(1, 2), 3));
+    frames(30);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 4u);
+    ASSERT_NE(node->getActionByTag(3), nullptr);
+    node->stopActionByTag(1);
+    node->stopAllActionsByTag(2);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    frames(30);
+    EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
+    EXPECT_NEAR(node->getRotation(), 30, 1e-3);
+    EXPECT_NEAR(node->getOpacity(), 128, 1);
+    EXPECT_FLOAT_EQ(node->getScale(), 2);
+}
+
+TEST_F(ActionRunTest, ATargetedActionKeepsDrivingATargetRemovedFromTheTree) {
+    // An endless flash aimed at a light, run by its parent; the light leaves the tree mid-run.
+    Node* view = addNode();
+    bool destroyed = false;
+    TrackedNode* light = TrackedNode::create(&destroyed);
+    view->addChild(light);
+    auto* flash = Sequence::create(FadeOut::create(0.25f), FadeIn::create(0.25f));
+    view->runAction(TargetedAction::create(light, Repeat::create(flash, 4294967295u)));
+    frames(10);
+    light->removeFromParent();
+    frames(5);  // 15 frames: faded out fully
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(light->getOpacity(), 0);
+    frames(15);
+    EXPECT_EQ(light->getOpacity(), 255);
+    view->removeFromParent();
+    frames(1);
+    EXPECT_TRUE(destroyed) << "dropped with the action that held it";
+}
