@@ -1,6 +1,8 @@
 // Every action kind in one include, for code that builds action trees.
 #pragma once
 
+#include "engine/action/Animate.h"
+#include "engine/action/Animation.h"
 #include "engine/action/BezierBy.h"
 #include "engine/action/BezierTo.h"
 #include "engine/action/CallFunc.h"

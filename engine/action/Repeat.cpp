@@ -17,7 +17,8 @@ bool Repeat::init(FiniteTimeAction* action, unsigned int times) {
     if (!action_)
         return false;
     times_ = times;
-    duration_ = action_->getPreciseDuration() * times;
+    // No pass at all lasts nothing, even around an endless action.
+    duration_ = times == 0 ? 0.0 : action_->getPreciseDuration() * times;
     return true;
 }
 
