@@ -47,6 +47,8 @@ public:
     Scene* getRunningScene() const { return runningScene_.get(); }
     Scene* getNextScene() const { return nextScene_.get(); }
     std::size_t getSceneCount() const { return scenesStack_.size(); }
+    // The scene stack, bottom first (the headless runner reports it).
+    const std::vector<RefPtr<Scene>>& getSceneStack() const { return scenesStack_; }
     bool isSendCleanupToScene() const { return sendCleanupToScene_; }
     // True while the running scene is a transition.
     bool isInTransition() const;
