@@ -3,6 +3,7 @@
 // or between frames take effect in the next switch point of mainLoop.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,6 +47,8 @@ public:
     Scene* getRunningScene() const { return runningScene_.get(); }
     Scene* getNextScene() const { return nextScene_.get(); }
     std::size_t getSceneCount() const { return scenesStack_.size(); }
+    // The scene stack, bottom first (the headless runner reports it).
+    const std::vector<RefPtr<Scene>>& getSceneStack() const { return scenesStack_; }
     bool isSendCleanupToScene() const { return sendCleanupToScene_; }
     // True while the running scene is a transition.
     bool isInTransition() const;
@@ -59,7 +62,8 @@ public:
     uint64_t getTotalFrames() const { return totalFrames_; }
     float getDeltaTime() const { return deltaTime_; }
 
-    // Pauses the scheduler and the actions (touches and custom events go on).
+    // Pauses the scheduler and the actions (touches and custom events go on). These four may be
+    // called from another thread (a platform call-back); they only set a flag the frame reads.
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
@@ -116,8 +120,8 @@ protected:
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
 
-    bool paused_ = false;
-    bool animating_ = true;
+    std::atomic<bool> paused_ = false;
+    std::atomic<bool> animating_ = true;
     double animationInterval_ = 1.0 / 60;
     uint64_t totalFrames_ = 0;
     float deltaTime_ = 0;

@@ -73,9 +73,11 @@ void Node::addChild(Node* child, int localZOrder) {
         log("Node::addChild: the child \"%s\" already has a parent; ignored", child->name_.c_str());
         return;
     }
-    if (child == this) {
-        log("Node::addChild: a node cannot be its own child");
-        return;
+    for (const Node* ancestor = this; ancestor; ancestor = ancestor->parent_) {
+        if (ancestor == child) {
+            log("Node::addChild: a node cannot be its own child or descendant");
+            return;
+        }
     }
     insertChild(child, localZOrder);
     if (running_) {

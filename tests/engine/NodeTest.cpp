@@ -126,10 +126,15 @@ TEST_F(NodeTest, BadChildrenAreRefusedWithALogLine) {
     parent->addChild(nullptr);
     parent->addChild(child);
     parent->addChild(parent);
+    Node* grandchild = Node::create();
+    child->addChild(grandchild);
+    grandchild->addChild(other);  // would close a loop
     parent->removeChildByName("nobody");
 
     EXPECT_EQ(parent->getChildrenCount(), 0u);
     EXPECT_EQ(child->getParent(), other);
+    EXPECT_EQ(other->getParent(), nullptr);
+    EXPECT_EQ(grandchild->getChildrenCount(), 0u);
     EXPECT_TRUE(app.logged("null child"));
     EXPECT_TRUE(app.logged("already has a parent"));
     EXPECT_TRUE(app.logged("its own child"));

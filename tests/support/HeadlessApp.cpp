@@ -15,6 +15,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 
 namespace testing_support {
 
@@ -50,6 +52,7 @@ HeadlessApp::HeadlessApp(const engine::Size& winSize) {
     director->setWinSize(winSize);
     auto* files = engine::FileUtils::getInstance();
     previousWritablePath_ = files->getWritablePath();
+    previousSearchPaths_ = files->getSearchPaths();
     writablePath_ = makeTemporaryFolder();
     files->setWritablePath(writablePath_);
     engine::UserDefault::getInstance()->reloadForTesting();
@@ -60,6 +63,10 @@ HeadlessApp::HeadlessApp(const engine::Size& winSize) {
 HeadlessApp::~HeadlessApp() {
     Director::getInstance()->reset();
     engine::AudioEngine::getInstance()->setBackend(std::make_shared<engine::RecordingAudioBackend>());
+    // What this test loaded must not leak into the next one.
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    engine::TextureCache::getInstance()->removeAllTextures();
+    engine::FileUtils::getInstance()->setSearchPaths(previousSearchPaths_);
     engine::FileUtils::getInstance()->setWritablePath(previousWritablePath_);
     engine::UserDefault::getInstance()->reloadForTesting();
     std::error_code ignored;

@@ -1,6 +1,7 @@
 // The test harness: a headless application with a window size, time stepped by hand in 1/60 s
 // frames, touches through the real dispatcher, lookups of nodes in the running scene, and the
-// log lines and sounds the game produced. One per test; it resets the engine when it ends.
+// log lines and sounds the game produced. One per test; when it ends it resets the director,
+// empties the sprite-frame and texture caches and restores the search paths.
 #pragma once
 
 #include <memory>
@@ -78,6 +79,7 @@ private:
     LogCapture logs_;
     std::string writablePath_;
     std::string previousWritablePath_;
+    std::vector<std::string> previousSearchPaths_;
     std::shared_ptr<engine::RecordingAudioBackend> audio_;
 };
 

@@ -1,0 +1,182 @@
+#include "platform/desktop/DesktopHost.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/audio/sdl/SdlMixerAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/OffscreenSurface.h"
+#include "engine/render/RendererCaptureBackend.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/SdlImageDecoder.h"
+#include "engine/render/TtfFontMeasurer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "platform/desktop/DemoScene.h"
+#include "platform/desktop/GameDelegate.h"
+
+namespace desktop {
+
+using engine::Director;
+using engine::FileUtils;
+
+namespace {
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(RunnerOptions options, Sound sound) : options_(std::move(options)), sound_(sound) {}
+
+DesktopHost::~DesktopHost() {
+    Director::getInstance()->reset();
+    application_.reset();
+    engine::Label::setFontMeasurer(nullptr);
+    engine::AudioEngine::getInstance()->setBackend(nullptr);
+    Director::getInstance()->setCaptureBackend(nullptr);
+}
+
+bool DesktopHost::setUp(std::string& error) {
+    auto* files = FileUtils::getInstance();
+    if (!files->isDirectoryExist(options_.dataDir)) {
+        error = "no data folder at " + options_.dataDir;
+        return false;
+    }
+    if (options_.writableDir.empty())
+        options_.writableDir = RunnerOptions::defaultWritableDir();
+    if (!files->createDirectory(options_.writableDir)) {
+        error = "cannot make the writable folder " + options_.writableDir;
+        return false;
+    }
+    files->setSearchPaths({withSlash(options_.dataDir)});
+    files->setWritablePath(withSlash(options_.writableDir));
+
+    auto* device = engine::Device::getInstance();
+    device->setLanguageTag(options_.languageTag);
+    device->setDPI(options_.dpi);
+
+    engine::SdlImageDecoder::install();
+    fonts_ = std::make_shared<engine::FontLibrary>();
+    engine::Label::setFontMeasurer(std::make_shared<engine::TtfFontMeasurer>(fonts_));
+    engine::AudioEngine::getInstance()->setBackend(sound_ == Sound::Device
+                                                       ? engine::SdlMixerAudioBackend::createOrFallback()
+                                                       : std::make_shared<engine::RecordingAudioBackend>());
+
+    auto* director = Director::getInstance();
+    director->setWinSize(
+        engine::Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
+    director->setAnimationInterval(FRAME);
+    director->setCaptureBackend(std::make_shared<engine::RendererCaptureBackend>(fonts_));
+    return true;
+}
+
+bool DesktopHost::start(std::string& error) {
+    application_ = createGameDelegate();
+    if (application_) {
+        application_->initContextAttributes();
+        if (!application_->applicationDidFinishLaunching()) {
+            error = "the game did not launch";
+            return false;
+        }
+    } else {
+        auto* demo = DemoScene::create();
+        if (!demo) {
+            error = "the demo scene could not be built";
+            return false;
+        }
+        Director::getInstance()->runWithScene(demo);
+    }
+    frame(FRAME);
+    return true;
+}
+
+engine::Size DesktopHost::getWinSize() const {
+    return Director::getInstance()->getWinSize();
+}
+
+void DesktopHost::frame(float seconds) {
+    Director::getInstance()->mainLoop(seconds);
+}
+
+void DesktopHost::touch(engine::TouchPhase phase, const engine::Vec2& point) {
+    // The mouse is one finger: a new touch id for every press, as a phone gives.
+    if (phase == engine::TouchPhase::BEGAN)
+        ++touchID_;
+    Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, touchID_, point);
+}
+
+void DesktopHost::tap(const engine::Vec2& point) {
+    touch(engine::TouchPhase::BEGAN, point);
+    touch(engine::TouchPhase::ENDED, point);
+    frame(FRAME);
+}
+
+void DesktopHost::drag(const engine::Vec2& from, const engine::Vec2& to) {
+    constexpr int kSteps = 4;
+    touch(engine::TouchPhase::BEGAN, from);
+    for (int step = 1; step <= kSteps; ++step) {
+        frame(FRAME);
+        touch(engine::TouchPhase::MOVED, from + (to - from) * (static_cast<float>(step) / kSteps));
+    }
+    touch(engine::TouchPhase::ENDED, to);
+    frame(FRAME);
+}
+
+void DesktopHost::enterBackground() {
+    if (inBackground_)
+        return;
+    inBackground_ = true;
+    if (application_) {
+        application_->applicationDidEnterBackground();
+        return;
+    }
+    // What a game's delegate does on its way to the background.
+    Director::getInstance()->stopAnimation();
+    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+    engine::AudioEngine::getInstance()->pauseAllEffects();
+}
+
+void DesktopHost::enterForeground() {
+    if (!inBackground_)
+        return;
+    inBackground_ = false;
+    if (application_) {
+        application_->applicationWillEnterForeground();
+        return;
+    }
+    Director::getInstance()->startAnimation();
+    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+    engine::AudioEngine::getInstance()->resumeAllEffects();
+}
+
+std::string DesktopHost::shotPath(const std::string& name) const {
+    if (!name.empty() && name.front() == '/')
+        return name;
+    const std::string folder = options_.shotsDir.empty() ? FileUtils::getInstance()->getWritablePath()
+                                                         : withSlash(options_.shotsDir);
+    return folder + name;
+}
+
+bool DesktopHost::writeScreenshot(const std::string& path) {
+    engine::RendererCaptureBackend capture(fonts_);
+    if (!capture.capture(getWinSize(), path)) {
+        engine::log("desktop: could not write the screenshot %s", path.c_str());
+        return false;
+    }
+    engine::log("desktop: screenshot %s", path.c_str());
+    return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,71 @@
+// What the desktop player and the headless runner share: the engine set up from the command
+// line (data and writable folders, language, density, window size, real fonts and images,
+// captures that show the scene), the game started once, and the ways to drive it: frames,
+// touches, going to the background and back, pictures of the screen and the play state.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/base/Types.h"
+#include "engine/event/Touch.h"
+#include "engine/render/FontLibrary.h"
+#include "platform/desktop/RunnerOptions.h"
+
+namespace engine {
+class Application;
+class Node;
+}  // namespace engine
+
+namespace desktop {
+
+class DesktopHost {
+public:
+    enum class Sound { Device, Recorded };
+
+    DesktopHost(RunnerOptions options, Sound sound);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Sets the engine up; false with `error` filled when it cannot (no data folder, a writable
+    // folder that cannot be made).
+    bool setUp(std::string& error);
+    // The game's application delegate when this build has one, else the engine demo scene.
+    // False when the game refuses to launch.
+    bool start(std::string& error);
+    bool isRunningGame() const { return application_ != nullptr; }
+
+    // One frame of `seconds` through the director.
+    void frame(float seconds);
+    void touch(engine::TouchPhase phase, const engine::Vec2& point);
+    // Down and up at a point, then one frame.
+    void tap(const engine::Vec2& point);
+    // Down, moves in four frames, up.
+    void drag(const engine::Vec2& from, const engine::Vec2& to);
+    void enterBackground();
+    void enterForeground();
+    bool isInBackground() const { return inBackground_; }
+
+    // Draws the running scene offscreen into a PNG at `path`; false (with a log line) on failure.
+    bool writeScreenshot(const std::string& path);
+    // A relative name goes into the shots folder (the writable folder when none was given).
+    std::string shotPath(const std::string& name) const;
+
+    const RunnerOptions& getOptions() const { return options_; }
+    engine::Size getWinSize() const;
+    const std::shared_ptr<engine::FontLibrary>& getFontLibrary() const { return fonts_; }
+
+    static constexpr float FRAME = 1.0f / 60;
+
+private:
+    RunnerOptions options_;
+    Sound sound_;
+    std::shared_ptr<engine::FontLibrary> fonts_;
+    std::unique_ptr<engine::Application> application_;
+    bool inBackground_ = false;
+    int touchID_ = 0;
+};
+
+}  // namespace desktop

@@ -1,0 +1,49 @@
+// escape-runner: the desktop player without a window, driven by a script of taps and waits,
+// printing the play state and writing screenshots. Exit 0 when the script ran through, 1 at the
+// first bad or failing line (named by its number), 2 for a bad command line.
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/desktop/DesktopHost.h"
+#include "platform/desktop/RunnerOptions.h"
+#include "platform/desktop/RunnerScript.h"
+#include "platform/desktop/ScriptRunner.h"
+
+int main(int argc, char** argv) {
+    desktop::RunnerOptions options;
+    options.dataDir = ESCAPE_DEFAULT_DATA_DIR;
+    const auto parsed = options.parse(std::vector<std::string>(argv + 1, argv + argc), true);
+    if (!parsed.ok) {
+        std::cerr << "escape-runner: " << parsed.error << "\n"
+                  << desktop::RunnerOptions::usage("escape-runner", true) << "\n";
+        return 2;
+    }
+
+    std::ifstream file(options.scriptFile, std::ios::binary);
+    if (!file) {
+        std::cerr << "escape-runner: cannot read the script " << options.scriptFile << "\n";
+        return 1;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    const auto script = desktop::RunnerScript::parse(text.str());
+    if (!script.ok) {
+        std::cerr << "escape-runner: " << options.scriptFile << " line " << script.errorLine << ": "
+                  << script.error << "\n";
+        return 1;
+    }
+
+    desktop::DesktopHost host(options, desktop::DesktopHost::Sound::Recorded);
+    std::string error;
+    if (!host.setUp(error) || !host.start(error)) {
+        std::cerr << "escape-runner: " << error << "\n";
+        return 1;
+    }
+    std::ostringstream failures;
+    const int code = desktop::ScriptRunner(host).run(script.commands, std::cout, failures);
+    if (code != 0)
+        std::cerr << "escape-runner: " << options.scriptFile << " " << failures.str();
+    return code;
+}

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/Director.h"
+#include "platform/desktop/DemoScene.h"
+#include "platform/desktop/DesktopHost.h"
+#include "platform/desktop/PlayStateReport.h"
+#include "platform/desktop/RunnerScript.h"
+#include "platform/desktop/ScriptRunner.h"
+
+namespace {
+
+using desktop::DesktopHost;
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("escape-runner-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    desktop::RunnerOptions options() const {
+        desktop::RunnerOptions made;
+        made.dataDir = ESCAPE_DEMO_DATA_DIR;
+        made.writableDir = (folder_ / "writable").string();
+        made.shotsDir = (folder_ / "shots").string();
+        made.width = 360;
+        made.height = 640;
+        return made;
+    }
+
+    std::string writeScript(const std::string& text) const {
+        const std::string path = (folder_ / "script.txt").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    struct Outcome {
+        int exitCode;
+        std::string output;
+    };
+    // Runs the real program, both output streams together.
+    Outcome runProgram(const std::string& arguments) const {
+        const std::string command = std::string(ESCAPE_RUNNER_PATH) + " " + arguments + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string output;
+        std::array<char, 512> buffer{};
+        while (pipe && fgets(buffer.data(), buffer.size(), pipe))
+            output += buffer.data();
+        const int status = pipe ? pclose(pipe) : -1;
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(RunnerTest, EveryCommandDrivesTheDemoScene) {
+    DesktopHost host(options(), DesktopHost::Sound::Recorded);
+    std::string error;
+    ASSERT_TRUE(host.setUp(error)) << error;
+    ASSERT_TRUE(host.start(error)) << error;
+    auto* demo = dynamic_cast<desktop::DemoScene*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(demo, nullptr);
+
+    const auto script = desktop::RunnerScript::parse(
+        "wait 0.25\n"
+        "state\n"
+        "tapnode button\n"
+        "tapnode door\n"
+        "tapf 0.5 0.42\n"
+        "tap 10 630\n"
+        "drag 20 20 200 20\n"
+        "background\n");
+    ASSERT_TRUE(script.ok) << script.error;
+    std::ostringstream out;
+    std::ostringstream errors;
+    const uint64_t framesBefore = engine::Director::getInstance()->getTotalFrames();
+    ASSERT_EQ(desktop::ScriptRunner(host).run(script.commands, out, errors), 0) << errors.str();
+    EXPECT_EQ(out.str(), "{\"scenes\": [\"DemoScene\"]}\n");
+    EXPECT_EQ(demo->getButtonTaps(), 1);
+    EXPECT_EQ(demo->getDoorTaps(), 2) << "tapnode and tapf both hit the door";
+    // 15 frames of waiting, 4 taps of one frame, a drag of five.
+    EXPECT_EQ(engine::Director::getInstance()->getTotalFrames() - framesBefore, 15u + 4u + 5u);
+    EXPECT_TRUE(host.isInBackground());
+    EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
+
+    const auto rest =
+        desktop::RunnerScript::parse("foreground\nwait 0.1\nshot room.png\nquit\ntapnode nothing\n");
+    ASSERT_TRUE(rest.ok);
+    ASSERT_EQ(desktop::ScriptRunner(host).run(rest.commands, out, errors), 0)
+        << "quit ends before the last line";
+    EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
+    const std::string shot = (folder_ / "shots" / "room.png").string();
+    SDL_Surface* picture = IMG_Load(shot.c_str());
+    ASSERT_NE(picture, nullptr) << shot;
+    EXPECT_EQ(picture->w, 360);
+    EXPECT_EQ(picture->h, 640);
+    SDL_FreeSurface(picture);
+}
+
+TEST_F(RunnerTest, ATapOnANodeThatIsNotShownFailsWithItsLine) {
+    DesktopHost host(options(), DesktopHost::Sound::Recorded);
+    std::string error;
+    ASSERT_TRUE(host.setUp(error) && host.start(error)) << error;
+    engine::Director::getInstance()->getRunningScene()->getChildByName("door")->setVisible(false);
+    const auto script = desktop::RunnerScript::parse("wait 0\n\ntapnode door\nstate\n");
+    std::ostringstream out;
+    std::ostringstream errors;
+    EXPECT_EQ(desktop::ScriptRunner(host).run(script.commands, out, errors), 1);
+    EXPECT_NE(errors.str().find("line 3"), std::string::npos) << errors.str();
+    EXPECT_NE(errors.str().find("door"), std::string::npos) << errors.str();
+    EXPECT_TRUE(out.str().empty()) << "nothing after the failing line runs";
+}
+
+TEST_F(RunnerTest, TheProgramRunsAScriptAndFailsOnABadLineWithItsNumber) {
+    const std::string base = "--writable " + (folder_ / "w").string() + " --shots " +
+                             (folder_ / "s").string() + " --size 180x320 --script ";
+    struct Case {
+        const char* name;
+        const char* script;
+        int exitCode;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a good script", "wait 0.1\nstate\nshot a.png\nquit\n", 0, "{\"scenes\": [\"DemoScene\"]}"},
+        {"an unknown line", "wait 0.1\n# fine\nhop 3\nstate\n", 1, "line 3"},
+        {"a tapnode that finds nothing", "state\ntapnode ghost\n", 1, "line 2"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = runProgram(base + writeScript(c.script));
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.name << "\n" << outcome.output;
+        EXPECT_NE(outcome.output.find(c.expected), std::string::npos) << c.name << "\n" << outcome.output;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "s" / "a.png"));
+
+    const Outcome missing = runProgram(base + (folder_ / "none.txt").string());
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.output.find("cannot read the script"), std::string::npos) << missing.output;
+    const Outcome usage = runProgram("--size 10");
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_NE(usage.output.find("usage:"), std::string::npos) << usage.output;
+}
+
+TEST_F(RunnerTest, AMissingDataFolderIsRefused) {
+    auto bad = options();
+    bad.dataDir = (folder_ / "no-data").string();
+    DesktopHost host(bad, DesktopHost::Sound::Recorded);
+    std::string error;
+    EXPECT_FALSE(host.setUp(error));
+    EXPECT_NE(error.find("no-data"), std::string::npos);
+}
+
+TEST(PlayStateReport, ThePlayStateJoinsTheSceneStack) {
+    desktop::PlayStateReport::setPlayStateWriter(
+        [] { return std::string("\"nowBack\": 3, \"items\": [1, 2]"); });
+    EXPECT_EQ(desktop::PlayStateReport::describe(), "{\"scenes\": [], \"nowBack\": 3, \"items\": [1, 2]}");
+    desktop::PlayStateReport::setPlayStateWriter(nullptr);
+    EXPECT_EQ(desktop::PlayStateReport::describe(), "{\"scenes\": []}");
+    EXPECT_EQ(desktop::PlayStateReport::quoted("a\"b\\c\n"), "\"a\\\"b\\\\c\\u000a\"");
+}
+
+}  // namespace
