@@ -36,6 +36,12 @@ JavaVM* JniHelper::getJavaVM() {
 bool JniHelper::createEmbeddedJavaVM(const std::vector<std::string>& options) {
     if (getJavaVM())
         return true;
+#if defined(__ANDROID__)
+    // On a device the app's Java side owns the VM and hands it over through JNI_OnLoad.
+    (void)options;
+    log("JNI: no embedded Java VM on a device");
+    return false;
+#else
     JavaVM* existing = nullptr;
     jsize count = 0;
     if (JNI_GetCreatedJavaVMs(&existing, 1, &count) == JNI_OK && count > 0) {
@@ -63,6 +69,7 @@ bool JniHelper::createEmbeddedJavaVM(const std::vector<std::string>& options) {
     }
     setJavaVM(vm);
     return true;
+#endif
 }
 
 JNIEnv* JniHelper::getEnv() {

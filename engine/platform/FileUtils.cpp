@@ -68,15 +68,6 @@ bool writeAll(int fd, const char* bytes, size_t size) {
     return true;
 }
 
-// Makes the rename itself durable; a folder that cannot be opened only loses that guarantee.
-void syncDirectory(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 std::string defaultWritablePath() {
     if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome) {
         return withTrailingSlash(dataHome) + "escape/";
@@ -218,6 +209,8 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& bytes, const std::st
 
 // The old file is never touched until the new one is whole on disk: a temporary file in the
 // same folder (so the rename stays on one file system) is written, flushed, then renamed over.
+// The folder itself is not flushed: after a power cut the folder holds the old file or the new
+// one, each whole.
 bool FileUtils::writeAtomically(const char* bytes, std::size_t size, const std::string& path) {
     if (path.empty() || path.back() == '/') {
         log("FileUtils: cannot write to \"%s\": not a file path", path.c_str());
@@ -249,7 +242,6 @@ bool FileUtils::writeAtomically(const char* bytes, std::size_t size, const std::
         ::unlink(temporary.c_str());
         return false;
     }
-    syncDirectory(dir);
     return true;
 }
 

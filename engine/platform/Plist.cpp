@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <pugixml.hpp>
+#include <tuple>
 
 #include "engine/base/Log.h"
 
@@ -28,20 +29,29 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// The text content of a leaf element: its character data and CDATA sections joined.
-std::string textOf(const pugi::xml_node& element) {
+// The text content of a leaf element: its character data and CDATA sections joined. Points
+// into the document when there is one piece (the usual case), into `joined` otherwise.
+std::string_view textOf(const pugi::xml_node& element, std::string& joined) {
     pugi::xml_node child = element.first_child();
     if (!child)
         return {};
-    if (!child.next_sibling() && (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)) {
-        return child.value();
+    if (!child.next_sibling()) {
+        const pugi::xml_node_type type = child.type();
+        return type == pugi::node_pcdata || type == pugi::node_cdata ? std::string_view(child.value())
+                                                                     : std::string_view();
     }
-    std::string text;
+    joined.clear();
     for (; child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            text += child.value();
+            joined += child.value();
     }
-    return text;
+    return joined;
+}
+
+pugi::xml_node nextElement(pugi::xml_node node) {
+    while (node && node.type() != pugi::node_element)
+        node = node.next_sibling();
+    return node;
 }
 
 class Reader {
@@ -49,52 +59,38 @@ public:
     explicit Reader(std::string_view origin) : origin_(origin) {}
 
     bool read(const pugi::xml_node& element, Value& out) {
-        const char* name = element.name();
-        switch (name[0]) {
-            case 'd':
-                if (std::strcmp(name, "dict") == 0)
+        const std::string_view name = element.name();
+        switch (name.size()) {
+            case 4:
+                if (name == "dict")
                     return readDict(element, out);
-                if (std::strcmp(name, "data") == 0)
-                    return readData(element, out);
-                if (std::strcmp(name, "date") == 0) {
-                    out = Value(std::string(trimmed(textOf(element))));
-                    return true;
-                }
-                break;
-            case 'a':
-                if (std::strcmp(name, "array") == 0)
-                    return readArray(element, out);
-                break;
-            case 's':
-                if (std::strcmp(name, "string") == 0) {
-                    out = Value(textOf(element));
-                    return true;
-                }
-                break;
-            case 'i':
-                if (std::strcmp(name, "integer") == 0)
-                    return readInteger(element, out);
-                break;
-            case 'r':
-                if (std::strcmp(name, "real") == 0)
+                if (name == "real")
                     return readReal(element, out);
+                if (name == "true")
+                    return assign(out, Value(true));
+                if (name == "data")
+                    return readData(element, out);
+                if (name == "date")
+                    return assign(out, Value(trimmed(textOf(element, buffer_))));
                 break;
-            case 't':
-                if (std::strcmp(name, "true") == 0) {
-                    out = Value(true);
-                    return true;
-                }
+            case 5:
+                if (name == "array")
+                    return readArray(element, out);
+                if (name == "false")
+                    return assign(out, Value(false));
                 break;
-            case 'f':
-                if (std::strcmp(name, "false") == 0) {
-                    out = Value(false);
-                    return true;
-                }
+            case 6:
+                if (name == "string")
+                    return assign(out, Value(textOf(element, buffer_)));
+                break;
+            case 7:
+                if (name == "integer")
+                    return readInteger(element, out);
                 break;
             default:
                 break;
         }
-        return fail("unknown element <%s>", name);
+        return fail("unknown element <%s>", element.name());
     }
 
     template <class... Args>
@@ -106,24 +102,29 @@ public:
     }
 
 private:
+    static bool assign(Value& out, Value value) {
+        out = std::move(value);
+        return true;
+    }
+
     bool readDict(const pugi::xml_node& element, Value& out) {
         ValueMap map;
-        for (pugi::xml_node key = element.first_child(); key; key = key.next_sibling()) {
-            if (key.type() != pugi::node_element)
-                continue;
+        for (pugi::xml_node key = nextElement(element.first_child()); key;
+             key = nextElement(key.next_sibling())) {
             if (std::strcmp(key.name(), "key") != 0)
                 return fail("<%s> where a <key> belongs", key.name());
-            pugi::xml_node valueElement = key.next_sibling();
-            while (valueElement && valueElement.type() != pugi::node_element) {
-                valueElement = valueElement.next_sibling();
+            const pugi::xml_node valueElement = nextElement(key.next_sibling());
+            const std::string_view name = textOf(key, buffer_);
+            if (!valueElement) {
+                return fail("key \"%.*s\" without a value", static_cast<int>(name.size()), name.data());
             }
-            if (!valueElement)
-                return fail("key \"%s\" without a value", textOf(key).c_str());
-            Value value;
-            if (!read(valueElement, value))
+            // Writers sort their keys, so the end is almost always the right place. A duplicate
+            // key finds its earlier entry, and the later value wins, as with other readers.
+            const auto entry =
+                map.emplace_hint(map.end(), std::piecewise_construct,
+                                 std::forward_as_tuple(name.data(), name.size()), std::tuple<>());
+            if (!read(valueElement, entry->second))
                 return false;
-            // Later duplicates win, as with other readers.
-            map.insert_or_assign(textOf(key), std::move(value));
             key = valueElement;
         }
         out = Value(std::move(map));
@@ -132,20 +133,21 @@ private:
 
     bool readArray(const pugi::xml_node& element, Value& out) {
         ValueVector vector;
-        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element)
-                continue;
-            Value value;
-            if (!read(child, value))
+        size_t count = 0;
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+            ++count;
+        vector.reserve(count);
+        for (pugi::xml_node child = nextElement(element.first_child()); child;
+             child = nextElement(child.next_sibling())) {
+            if (!read(child, vector.emplace_back()))
                 return false;
-            vector.push_back(std::move(value));
         }
         out = Value(std::move(vector));
         return true;
     }
 
     bool readInteger(const pugi::xml_node& element, Value& out) {
-        const std::string text = textOf(element);
+        const std::string_view text = textOf(element, buffer_);
         std::string_view digits = trimmed(text);
         bool negative = false;
         if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
@@ -163,14 +165,14 @@ private:
         const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
         if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
             magnitude > limit) {
-            return fail("bad integer \"%s\"", text.c_str());
+            return fail("bad integer \"%.*s\"", static_cast<int>(text.size()), text.data());
         }
         out = Value(static_cast<long long>(negative ? 0 - magnitude : magnitude));
         return true;
     }
 
     bool readReal(const pugi::xml_node& element, Value& out) {
-        const std::string text = textOf(element);
+        const std::string_view text = textOf(element, buffer_);
         std::string_view number = trimmed(text);
         if (!number.empty() && number.front() == '+')
             number.remove_prefix(1);
@@ -178,7 +180,7 @@ private:
         const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), result);
         if (number.empty() || end != number.data() + number.size() ||
             (error != std::errc() && error != std::errc::result_out_of_range)) {
-            return fail("bad real \"%s\"", text.c_str());
+            return fail("bad real \"%.*s\"", static_cast<int>(text.size()), text.data());
         }
         out = Value(result);
         return true;
@@ -187,7 +189,7 @@ private:
     // Data reads as its base64 text without the line breaks and indentation writers add.
     bool readData(const pugi::xml_node& element, Value& out) {
         std::string text;
-        for (char c : textOf(element)) {
+        for (char c : textOf(element, buffer_)) {
             if (!isBlank(c))
                 text += c;
         }
@@ -196,6 +198,7 @@ private:
     }
 
     std::string_view origin_;
+    std::string buffer_;  // reused for texts that come in several pieces
 };
 
 void appendEscaped(std::string& out, std::string_view text) {

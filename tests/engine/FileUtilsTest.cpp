@@ -297,3 +297,33 @@ TEST(FileUtilsPlist, VectorFilesRoundTrip) {
     ASSERT_TRUE(files().writeValueVectorToFile(items, folder.file("items.plist")));
     EXPECT_EQ(Value(files().getValueVectorFromFile(folder.file("items.plist"))), Value(items));
 }
+
+TEST(FileUtilsPlist, FixtureFilesThroughTheSearchPaths) {
+    TemporaryFolder folder;
+    files().setSearchPaths({std::string(ESCAPE_FIXTURES_DIR) + "/plist"});
+    struct Case {
+        const char* name;
+        PlistStatus status;
+        Value::Type root;
+    };
+    const Case cases[] = {
+        {"every-form.plist", PlistStatus::Ok, Value::Type::MAP},
+        {"item-list.plist", PlistStatus::Ok, Value::Type::VECTOR},
+        {"malformed.plist", PlistStatus::Unreadable, Value::Type::NONE},
+        {"truncated.plist", PlistStatus::Unreadable, Value::Type::NONE},
+        {"text-root.plist", PlistStatus::Unreadable, Value::Type::NONE},
+        {"no-such-file.plist", PlistStatus::Missing, Value::Type::NONE},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        const engine::PlistReadResult result = files().readPlist(c.name);
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(result.value.getType(), c.root) << c.name;
+        EXPECT_EQ(log.contains("Plist: cannot read"), c.status == PlistStatus::Unreadable) << c.name;
+    }
+    const ValueMap every = files().getValueMapFromFile("every-form.plist");
+    EXPECT_EQ(valueAt(every, "text"), Value("Tindlewick & the <clock>"));
+    EXPECT_EQ(valueAt(every, "epoch").asInt64(), 4102444800);
+    EXPECT_EQ(valueAt(every, "whole real"), Value(3.0));
+    EXPECT_EQ(valueAt(every, "list").at(1).asInt(), 2) << "an item list element may be decimal text";
+}

@@ -1,0 +1,179 @@
+// Property-list reading and durable saving, each against a peer on the same bytes in the same
+// run: a large generated description file and a 500-flag save file read into values (against
+// libplist's plist_from_xml and pugixml's bare parse), and an atomic save of the 500 flags
+// (against a bare write, fsync and rename of the same bytes).
+#include <fcntl.h>
+#include <plist/plist.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "bench/BenchComparisons.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Plist.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+Value real(double number) {
+    return Value(number);
+}
+
+Value idList(std::initializer_list<int> ids) {
+    ValueVector list;
+    for (int id : ids)
+        list.emplace_back(id);
+    return Value(std::move(list));
+}
+
+// A touch description of many views, each with a list of touch areas shaped like a title's.
+ValueMap makeDescription(int views, int areasPerView) {
+    ValueMap description;
+    for (int view = 1; view <= views; ++view) {
+        ValueVector areas;
+        for (int index = 0; index < areasPerView; ++index) {
+            const int seed = view * 31 + index * 7;
+            ValueMap area{
+                {"x", real((seed % 100) / 100.0)},
+                {"y", real((seed % 77) / 77.0)},
+                {"width", real(0.125 + (seed % 13) / 100.0)},
+                {"height", real(0.0625 + (seed % 11) / 100.0)},
+                {"needFlagIDs", idList({seed % 50, seed % 90 + 1})},
+                {"enFlagID", Value(seed % 120)},
+                {"playSE", Value("se_" + std::to_string(seed % 9) + ".mp3")},
+            };
+            if (index % 3 == 0)
+                area["warpID"] = Value(view % views + 1);
+            if (index % 4 == 1)
+                area["customActionKey"] = Value("switch_" + std::to_string(index));
+            if (index % 5 == 2)
+                area["touchThrough"] = Value(true);
+            if (index % 6 == 3) {
+                area["setTemporaryFlags"] = Value(ValueVector{Value(
+                    ValueMap{{"key", Value("order_" + std::to_string(index))}, {"value", Value(index)}})});
+            }
+            areas.emplace_back(std::move(area));
+        }
+        description[std::to_string(view)] = Value(std::move(areas));
+    }
+    return description;
+}
+
+ValueMap makeFlags(int count) {
+    ValueMap flags;
+    for (int id = 1; id <= count; ++id)
+        flags[std::to_string(id)] = Value(true);
+    return flags;
+}
+
+const std::string& descriptionBytes() {
+    static const std::string bytes = engine::Plist::serialize(makeDescription(480, 16));
+    return bytes;
+}
+
+const ValueMap& saveFlags() {
+    static const ValueMap flags = makeFlags(500);
+    return flags;
+}
+
+const std::string& saveBytes() {
+    static const std::string bytes = engine::Plist::serialize(saveFlags());
+    return bytes;
+}
+
+// What a reader made, freed untimed between calls: the comparison is of reading alone.
+struct ReadResults {
+    std::optional<Value> value;
+    plist_t root = nullptr;
+    std::unique_ptr<pugi::xml_document> document;
+
+    void clear() {
+        value.reset();
+        if (root)
+            plist_free(root);
+        root = nullptr;
+        document.reset();
+    }
+};
+
+std::vector<bench::Comparison> readComparisons(const std::string& what, const std::string& bytes,
+                                               ReadResults& results) {
+    auto engineRead = [&bytes, &results] {
+        results.value = engine::Plist::parse(bytes);
+        if (!results.value)
+            std::abort();
+    };
+    auto libplistRead = [&bytes, &results] {
+        plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &results.root);
+        if (!results.root)
+            std::abort();
+    };
+    auto pugixmlParse = [&bytes, &results] {
+        results.document = std::make_unique<pugi::xml_document>();
+        if (!results.document->load_buffer(bytes.data(), bytes.size()))
+            std::abort();
+    };
+    auto tidy = [&results] { results.clear(); };
+    return {
+        {"plist_" + what + "_read_vs_libplist", engineRead, libplistRead, 0.5, tidy},
+        {"plist_" + what + "_read_vs_pugixml_parse", engineRead, pugixmlParse, 1.5, tidy},
+    };
+}
+
+std::string makeSaveFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "escape-bench-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? pattern + "/" : std::string("./");
+}
+
+// The same bytes the engine's save writes, with nothing but the system calls around them.
+void bareSave(const std::string& bytes, const std::string& temporary, const std::string& path) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool written = fd >= 0 &&
+                         ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                         ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0)
+        std::abort();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::setLogToStderr(true);
+    std::fprintf(stderr, "description file: %zu bytes; save file: %zu bytes\n", descriptionBytes().size(),
+                 saveBytes().size());
+
+    ReadResults results;
+    std::vector<bench::Comparison> comparisons = readComparisons("description", descriptionBytes(), results);
+    for (bench::Comparison& comparison : readComparisons("save", saveBytes(), results)) {
+        comparisons.push_back(std::move(comparison));
+    }
+
+    const std::string folder = makeSaveFolder();
+    comparisons.push_back({
+        "plist_atomic_save_vs_bare_write_fsync_rename",
+        [&folder] {
+            if (!engine::FileUtils::getInstance()->writeToFile(saveFlags(), folder + "flagData.plist"))
+                std::abort();
+        },
+        [&folder] { bareSave(saveBytes(), folder + ".bare.plist.tmp", folder + "bare.plist"); },
+        1.2,
+    });
+
+    const int result = bench::runComparisons(argc, argv, comparisons);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return result;
+}
