@@ -227,3 +227,17 @@ TEST_F(ActionRunTest, ATargetedActionKeepsDrivingATargetRemovedFromTheTree) {
     frames(1);
     EXPECT_TRUE(destroyed) << "dropped with the action that held it";
 }
+
+TEST_F(ActionRunTest, AnActionOnARemovedNodeWaitsUntilTheNodeIsBackInTheScene) {
+    RefPtr<Node> node = addNode();
+    node->removeFromParent();
+    node->runAction(Sequence::create(MoveBy::create(0.1f, Vec2(10, 0)), RemoveSelf::create()));
+    frames(10);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 0);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    scene->addChild(node.get());
+    frames(6);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 10);
+    EXPECT_EQ(node->getParent(), nullptr);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
