@@ -2,9 +2,9 @@
 
 #include "AdConstants.h"
 #include "BannerBridge.h"
+#include "Common.h"
 #include "adkit/ADFMovieNative.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Device.h"
 #include "engine/platform/Settings.h"
 
 using Adfurikun::ADFMovieNative;
@@ -43,9 +43,7 @@ void AdfurikunNativeManager::loadingNativeAd() {
 
 void AdfurikunNativeManager::showNativeAd(const char* panelId, engine::Vec2 origin, engine::Size size) {
     // The panel route: a slot with a panel unit on a device whose language is Japanese.
-    const bool japanese =
-        engine::Device::getInstance()->getCurrentLanguage() == engine::LanguageType::JAPANESE;
-    if (panelId && panelId[0] != '\0' && japanese) {
+    if (panelId && panelId[0] != '\0' && Common::localize("", "ja") == "ja") {
         engine::log("パネル広告を表示します。");
         BannerBridge::createNativeAd(panelId, origin, size);
         BannerBridge::showPanelAd(panelId);

@@ -19,9 +19,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float factor) const { return {x * factor, y * factor}; }
     constexpr Vec2 operator/(float divisor) const { return {x / divisor, y / divisor}; }
-    Vec2& operator+=(const Vec2& other) { x += other.x; y += other.y; return *this; }
-    Vec2& operator-=(const Vec2& other) { x -= other.x; y -= other.y; return *this; }
-    Vec2& operator*=(float factor) { x *= factor; y *= factor; return *this; }
+    Vec2& operator+=(const Vec2& other) {
+        x += other.x;
+        y += other.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& other) {
+        x -= other.x;
+        y -= other.y;
+        return *this;
+    }
+    Vec2& operator*=(float factor) {
+        x *= factor;
+        y *= factor;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& other) const = default;
 
     float length() const { return std::sqrt(x * x + y * y); }
@@ -31,10 +43,6 @@ struct Vec2 {
     static const Vec2 ANCHOR_MIDDLE;
     static const Vec2 ANCHOR_BOTTOM_LEFT;
 };
-
-inline constexpr Vec2 Vec2::ZERO{0, 0};
-inline constexpr Vec2 Vec2::ANCHOR_MIDDLE{0.5f, 0.5f};
-inline constexpr Vec2 Vec2::ANCHOR_BOTTOM_LEFT{0, 0};
 
 using Point = Vec2;
 
@@ -50,8 +58,6 @@ struct Size {
 
     static const Size ZERO;
 };
-
-inline constexpr Size Size::ZERO{0, 0};
 
 struct Rect {
     Vec2 origin;
@@ -81,8 +87,6 @@ struct Rect {
     static const Rect ZERO;
 };
 
-inline constexpr Rect Rect::ZERO{0, 0, 0, 0};
-
 struct Color4B;
 struct Color4F;
 
@@ -106,14 +110,6 @@ struct Color3B {
     static const Color3B GRAY;
 };
 
-inline constexpr Color3B Color3B::WHITE{255, 255, 255};
-inline constexpr Color3B Color3B::BLACK{0, 0, 0};
-inline constexpr Color3B Color3B::RED{255, 0, 0};
-inline constexpr Color3B Color3B::GREEN{0, 255, 0};
-inline constexpr Color3B Color3B::BLUE{0, 0, 255};
-inline constexpr Color3B Color3B::YELLOW{255, 255, 0};
-inline constexpr Color3B Color3B::GRAY{166, 166, 166};
-
 struct Color4B {
     uint8_t r = 255;
     uint8_t g = 255;
@@ -121,7 +117,8 @@ struct Color4B {
     uint8_t a = 255;
 
     constexpr Color4B() = default;
-    constexpr Color4B(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color4B(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+        : r(red), g(green), b(blue), a(alpha) {}
     constexpr Color4B(const Color3B& color, uint8_t alpha) : r(color.r), g(color.g), b(color.b), a(alpha) {}
     explicit Color4B(const Color4F& color);
     constexpr bool operator==(const Color4B& other) const = default;
@@ -129,9 +126,6 @@ struct Color4B {
     static const Color4B WHITE;
     static const Color4B BLACK;
 };
-
-inline constexpr Color4B Color4B::WHITE{255, 255, 255, 255};
-inline constexpr Color4B Color4B::BLACK{0, 0, 0, 255};
 
 // Components are nominally 0..1; values outside are kept as given and clamped where drawn.
 struct Color4F {
@@ -141,7 +135,8 @@ struct Color4F {
     float a = 1;
 
     constexpr Color4F() = default;
-    constexpr Color4F(float red, float green, float blue, float alpha) : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color4F(float red, float green, float blue, float alpha)
+        : r(red), g(green), b(blue), a(alpha) {}
     constexpr explicit Color4F(const Color4B& color)
         : r(color.r / 255.0f), g(color.g / 255.0f), b(color.b / 255.0f), a(color.a / 255.0f) {}
     constexpr explicit Color4F(const Color3B& color, float alpha = 1)
@@ -151,9 +146,6 @@ struct Color4F {
     static const Color4F WHITE;
     static const Color4F BLACK;
 };
-
-inline constexpr Color4F Color4F::WHITE{1, 1, 1, 1};
-inline constexpr Color4F Color4F::BLACK{0, 0, 0, 1};
 
 namespace detail {
 inline uint8_t unitToByte(float unit) {

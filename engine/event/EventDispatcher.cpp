@@ -140,7 +140,7 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
         removeEventListener(listener.get());
 }
 
-void EventDispatcher::removeEventListenersForTarget(Node* node) {
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (!node)
         return;
     std::vector<RefPtr<EventListener>> matching;
@@ -150,6 +150,11 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
     }
     for (const auto& listener : matching)
         removeEventListener(listener.get());
+    if (!recursive)
+        return;
+    const std::vector<RefPtr<Node>> children(node->getChildren().begin(), node->getChildren().end());
+    for (const auto& child : children)
+        removeEventListenersForTarget(child.get(), true);
 }
 
 void EventDispatcher::removeAllEventListeners() {

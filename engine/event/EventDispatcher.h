@@ -40,8 +40,8 @@ public:
 
     void removeEventListener(EventListener* listener);
     void removeCustomEventListeners(const std::string& eventName);
-    // Every listener bound to the node (not its children's).
-    void removeEventListenersForTarget(Node* node);
+    // Every listener bound to the node, and with `recursive` those of its whole subtree.
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
     void removeAllEventListeners();
     bool hasEventListener(const std::string& listenerID) const;
 

@@ -90,4 +90,10 @@ void ClippingNode::onExit() {
     Node::onExit();
 }
 
+void ClippingNode::cleanup() {
+    Node::cleanup();
+    if (stencil_ && !stencil_->getParent())
+        stencil_->cleanup();
+}
+
 }  // namespace engine

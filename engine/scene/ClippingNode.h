@@ -34,6 +34,8 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
     void onExit() override;
+    // The stencil's actions and schedules stop with the clipping node's.
+    void cleanup() override;
 
     ClippingNode() = default;
     ~ClippingNode() override;

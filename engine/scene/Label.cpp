@@ -235,21 +235,20 @@ std::vector<std::string> Label::breakIntoLines() const {
         const std::size_t newline = text_.find('\n', start);
         const std::string paragraph =
             text_.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
+        // Blanks at the start of a paragraph are the writer's; blanks at a wrap are dropped.
         std::string current;
         for (const Token& token : tokenize(paragraph)) {
             if (token.space) {
-                if (!current.empty())
-                    current += token.text;
+                current += token.text;
                 continue;
             }
             if (fits(current + token.text)) {
                 current += token.text;
                 continue;
             }
-            if (!current.empty()) {
-                lines.push_back(trimTrailingBlanks(current));
-                current.clear();
-            }
+            if (std::string line = trimTrailingBlanks(current); !line.empty())
+                lines.push_back(std::move(line));
+            current.clear();
             if (fits(token.text)) {
                 current = token.text;
                 continue;

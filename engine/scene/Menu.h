@@ -20,9 +20,10 @@ public:
     enum class State { WAITING, TRACKING_TOUCH };
 
     static Menu* create();
+    // Null items are skipped, so lists written with a closing nullptr work too.
     template <class... Items>
-    static Menu* create(MenuItem* item, Items*... items) {
-        return createWithArray(std::vector<MenuItem*>{item, items...});
+    static Menu* create(MenuItem* item, Items... items) {
+        return createWithArray(std::vector<MenuItem*>{item, static_cast<MenuItem*>(items)...});
     }
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
     static Menu* createWithItem(MenuItem* item);

@@ -21,6 +21,8 @@ bool MenuItemSprite::initWithNormalSprite(Node* normalImage, Node* selectedImage
         log("MenuItemSprite: no normal image");
         return false;
     }
+    if (!usableImage(normalImage))
+        return false;
     if (!initWithCallback(callback))
         return false;
     // An item is one picture: fades and tints of the item reach its images.
@@ -32,8 +34,15 @@ bool MenuItemSprite::initWithNormalSprite(Node* normalImage, Node* selectedImage
     return true;
 }
 
+bool MenuItemSprite::usableImage(Node* image) const {
+    if (!image || !image->getParent() || image->getParent() == this)
+        return true;
+    log("MenuItemSprite: an image that belongs to another node is refused");
+    return false;
+}
+
 void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
-    if (slot == image)
+    if (slot == image || !usableImage(image))
         return;
     // One node serving as two images stays a child while one slot still shows it.
     Node* old = slot;
@@ -48,7 +57,7 @@ void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
 }
 
 void MenuItemSprite::setNormalImage(Node* image) {
-    if (!image)
+    if (!image || !usableImage(image))
         return;
     replaceImage(normalImage_, image);
     setContentSize(image->getContentSize());

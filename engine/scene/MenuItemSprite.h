@@ -36,6 +36,8 @@ protected:
 
 private:
     void replaceImage(Node*& slot, Node* image);
+    // A node that is another node's child cannot also be one of our images.
+    bool usableImage(Node* image) const;
 
     // Children of the item; the child list holds them.
     Node* normalImage_ = nullptr;

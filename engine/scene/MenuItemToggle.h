@@ -11,9 +11,10 @@ namespace engine {
 
 class MenuItemToggle : public MenuItem {
 public:
+    // Null items are skipped, so lists written with a closing nullptr work too.
     template <class... Items>
-    static MenuItemToggle* createWithCallback(const Callback& callback, MenuItem* item, Items*... items) {
-        return createWithCallback(callback, std::vector<MenuItem*>{item, items...});
+    static MenuItemToggle* createWithCallback(const Callback& callback, MenuItem* item, Items... items) {
+        return createWithCallback(callback, std::vector<MenuItem*>{item, static_cast<MenuItem*>(items)...});
     }
     static MenuItemToggle* createWithCallback(const Callback& callback, const std::vector<MenuItem*>& items);
     static MenuItemToggle* create(MenuItem* item);

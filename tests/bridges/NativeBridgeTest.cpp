@@ -101,10 +101,12 @@ TEST_F(NativeBridgeCalls, AnswersComeBackFromJava) {
         const char* javaInt;
         unsigned long long expected;
     };
-    const StorageCase storage[] = {{"0", 0}, {"512", 512}, {"2147483647", 2147483647ULL}, {"-1", 0}};
+    const StorageCase storage[] = {
+        {"0", 0}, {"512", 512}, {"2147483647", 2147483647ULL}, {"-1", 0}, {"a Java exception", 0}};
     for (const StorageCase& c : storage) {
         setJavaAnswer("availableStorageMB", c.javaInt);
         EXPECT_EQ(NativeBridge::storageAvailableMb(), c.expected) << "Java int " << c.javaInt;
+        EXPECT_FALSE(engine::JniHelper::getEnv()->ExceptionCheck()) << c.javaInt;
     }
 
     setJavaAnswer("isOnline", "false");

@@ -8,6 +8,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 #include "tests/engine/ActionTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 using action_test::ActionTest;
@@ -263,4 +264,33 @@ TEST_F(ActionTest, CallBackMayRemoveItsOwnTargetOrItsParent) {
         AutoreleasePool::getInstance().clear();
         EXPECT_TRUE(destroyed) << c.name;
     }
+}
+
+TEST_F(ActionTest, FactoriesWithoutAnActionAnswerNullWithALogLine) {
+    struct Case {
+        const char* name;
+        std::function<Action*()> make;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"repeat", [] { return Repeat::create(nullptr, 3); }, "no action to repeat"},
+        {"repeat forever", [] { return RepeatForever::create(nullptr); }, "no action to repeat"},
+        {"targeted without target", [] { return TargetedAction::create(nullptr, DelayTime::create(1)); },
+         "needs a target and an action"},
+        {"targeted without action", [] { return TargetedAction::create(Node::create(), nullptr); },
+         "needs a target and an action"},
+        {"ease", [] { return EaseOut::create(nullptr, 2); }, "no action to ease"},
+        {"animate", [] { return Animate::create(nullptr); }, "no animation"},
+    };
+    for (const Case& c : cases) {
+        testing_support::LogCapture logs;
+        EXPECT_EQ(c.make(), nullptr) << c.name;
+        EXPECT_TRUE(logs.contains(c.logged)) << c.name;
+    }
+    // Missing members of a composite are left out; the rest still runs.
+    RefPtr<Node> moved = Node::create();
+    Runner runner(Sequence::create(nullptr, MoveBy::create(0.1f, Vec2(10, 0)), nullptr), moved.get());
+    runner.frames(6);
+    EXPECT_TRUE(runner.finished);
+    EXPECT_FLOAT_EQ(moved->getPositionX(), 10);
 }

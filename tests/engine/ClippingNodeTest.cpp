@@ -126,6 +126,16 @@ TEST(ClippingNodeTest, StencilRunsWhileTheClippingNodeIsInTheScene) {
     clipping->setStencil(next);
     EXPECT_TRUE(next->isRunning());
     EXPECT_FALSE(stencil->isRunning());
+
+    // Removed with cleanup, the clipping node stops what its stencil had scheduled.
+    int nextTicks = 0;
+    next->schedule([&](float) { ++nextTicks; }, "tick");
+    clipping->retain();
+    clipping->removeFromParentAndCleanup(true);
+    scene->addChild(clipping);
+    clipping->release();
+    app.advance(0.1f);
+    EXPECT_EQ(nextTicks, 0);
 }
 
 TEST(DrawNodeTest, RecordsItsShapesAndKnowsWhereTheyAre) {

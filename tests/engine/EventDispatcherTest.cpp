@@ -292,6 +292,21 @@ TEST_F(EventDispatcherTest, CustomListenersBoundToNodesRestAndGoWithThem) {
     EXPECT_FALSE(dispatcher()->hasEventListener("ping"));
 }
 
+TEST_F(EventDispatcherTest, RemovingTheListenersOfANodeAndOptionallyItsSubtree) {
+    Node* parent = addNode(scene, "parent");
+    Node* child = addNode(parent, "child");
+    listen(parent, "parent");
+    listen(child, "child");
+    dispatcher()->removeEventListenersForTarget(parent);
+    app.tap(Vec2(0, 0));
+    EXPECT_EQ(heard, (std::vector<std::string>{"child began"}));
+    listen(parent, "parent");
+    dispatcher()->removeEventListenersForTarget(parent, true);
+    heard.clear();
+    app.tap(Vec2(0, 0));
+    EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(EventDispatcherTest, ACustomListenerRemovingOthersAndItselfMidDispatch) {
     std::vector<std::string> calls;
     EventListenerCustom* second = nullptr;

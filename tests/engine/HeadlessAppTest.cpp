@@ -45,6 +45,25 @@ TEST(HeadlessAppTest, FindsTheFrontMostVisibleNodeOfAName) {
     EXPECT_EQ(app.findAllNodes("card").size(), 3u);
     EXPECT_EQ(app.findNode("nothing"), nullptr);
     EXPECT_EQ(HeadlessApp::worldRect(nullptr), Rect::ZERO);
+    EXPECT_EQ(app.findNodeOfType<Scene>(), scene);
+    EXPECT_EQ(app.findNodeOfType<Node>(), low);  // the front-most shown node of any kind
+}
+
+TEST(HeadlessAppTest, TapsANodeByName) {
+    HeadlessApp app;
+    Scene* scene = Scene::create();
+    app.runScene(scene);
+    box(scene, "button", Rect(100, 40, 20, 10));
+    std::vector<Vec2> taps;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch* touch, Event*) {
+        taps.push_back(touch->getLocation());
+        return false;
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+    EXPECT_TRUE(app.tapNode("button"));
+    EXPECT_FALSE(app.tapNode("missing"));
+    EXPECT_EQ(taps, (std::vector<Vec2>{Vec2(110, 45)}));
 }
 
 TEST(HeadlessAppTest, WorldRectanglesFollowTheWholeChain) {

@@ -64,6 +64,7 @@ TEST_F(LabelTest, WrapsAtWordBoundariesAndBetweenCjkCharacters) {
         {"fits", "one two", 60, {"one two"}},
         {"breaks before the word that overflows", "one two three", 45, {"one two", "three"}},
         {"blanks at a break are dropped", "one   two", 20, {"one", "two"}},
+        {"inner and leading blanks are kept", "  a  b", 0, {"  a  b"}},
         {"newlines always break", "a\nb", 0, {"a", "b"}},
         {"empty paragraph keeps its line", "a\n\nb", 100, {"a", "", "b"}},
         {"long word is cut by characters", "abcdefghij", 30, {"abcde", "fghij"}},

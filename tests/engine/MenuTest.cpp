@@ -289,6 +289,13 @@ TEST(MenuItemSpriteTest, OneNodeMayServeAsNormalAndPressedImage) {
     EXPECT_TRUE(face->isVisible());
     EXPECT_EQ(item->getContentSize(), Size(80, 20));
     EXPECT_EQ(MenuItemSprite::create(nullptr, face), nullptr);
+    // face is the item's child now: a second item cannot take it.
+    EXPECT_EQ(MenuItemSprite::create(face, nullptr), nullptr);
+    Sprite* other = plainImage(5, 5);
+    MenuItemSprite* second = MenuItemSprite::create(other, face);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getSelectedImage(), nullptr);
+    EXPECT_EQ(face->getParent(), item);
 }
 
 TEST(MenuItemSpriteTest, DisabledImageShowsWhileDisabled) {
@@ -354,7 +361,8 @@ TEST(MenuAlignTest, HorizontalAndVerticalAlignmentUseScaledSizesAndPadding) {
     auto* wide = MenuItemSprite::create(plainImage(40, 30), nullptr);
     auto* scaled = MenuItemSprite::create(plainImage(20, 20), nullptr);
     scaled->setScale(2);
-    Menu* menu = Menu::create(small, wide, scaled);
+    Menu* menu = Menu::create(small, wide, scaled, nullptr);
+    ASSERT_EQ(menu->getChildrenCount(), 3u);
     // Widths 20 + 40 + 40 and two gaps of 10: 120 in all, centred on the menu's origin.
     menu->alignItemsHorizontallyWithPadding(10);
     EXPECT_EQ(small->getPosition(), Vec2(-50, 0));

@@ -33,7 +33,7 @@ std::string makeTemporaryFolder() {
     return pattern + "/";
 }
 
-// Nodes of the tree in the order they are drawn (global z first), with the visible ones marked.
+// Nodes of the tree in the order they are drawn, before global z is taken into account.
 void collectInDrawOrder(Node* node, std::vector<Node*>& out) {
     const auto& children = node->getChildrenInDrawOrder();
     std::size_t i = 0;
@@ -128,26 +128,30 @@ engine::Scene* HeadlessApp::runningScene() const {
     return Director::getInstance()->getRunningScene();
 }
 
-std::vector<Node*> HeadlessApp::findAllNodes(const std::string& name) const {
-    std::vector<Node*> found;
+std::vector<Node*> HeadlessApp::nodesFrontToBack() const {
+    std::vector<Node*> drawn;
     engine::Scene* scene = runningScene();
     if (!scene)
-        return found;
-    std::vector<Node*> drawn;
+        return drawn;
     collectInDrawOrder(scene, drawn);
     // Global z decides first, then the draw order; the last drawn is the front-most.
     std::unordered_map<const Node*, std::size_t> order;
     for (std::size_t i = 0; i < drawn.size(); ++i)
         order[drawn[i]] = i;
-    for (Node* node : drawn) {
-        if (node->getName() == name)
-            found.push_back(node);
-    }
-    std::stable_sort(found.begin(), found.end(), [&order](const Node* a, const Node* b) {
+    std::stable_sort(drawn.begin(), drawn.end(), [&order](const Node* a, const Node* b) {
         if (a->getGlobalZOrder() != b->getGlobalZOrder())
             return a->getGlobalZOrder() > b->getGlobalZOrder();
         return order[a] > order[b];
     });
+    return drawn;
+}
+
+std::vector<Node*> HeadlessApp::findAllNodes(const std::string& name) const {
+    std::vector<Node*> found;
+    for (Node* node : nodesFrontToBack()) {
+        if (node->getName() == name)
+            found.push_back(node);
+    }
     return found;
 }
 
@@ -157,6 +161,14 @@ Node* HeadlessApp::findNode(const std::string& name) const {
             return node;
     }
     return nullptr;
+}
+
+bool HeadlessApp::tapNode(const std::string& name, int touchID) {
+    const Node* node = findNode(name);
+    if (!node)
+        return false;
+    tap(worldCenter(node), touchID);
+    return true;
 }
 
 engine::Rect HeadlessApp::worldRect(const Node* node) {

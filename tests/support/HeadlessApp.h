@@ -62,6 +62,17 @@ public:
     engine::Node* findNode(const std::string& name) const;
     // Every node of that name in the running scene, front-most first.
     std::vector<engine::Node*> findAllNodes(const std::string& name) const;
+    // The front-most visible node of the class T (or derived) in the running scene.
+    template <class T>
+    T* findNodeOfType() const {
+        for (engine::Node* node : nodesFrontToBack()) {
+            if (auto* found = dynamic_cast<T*>(node); found && isShown(node))
+                return found;
+        }
+        return nullptr;
+    }
+    // Taps the centre of findNode(name); false (and no touch) when there is none.
+    bool tapNode(const std::string& name, int touchID = 0);
     // The node's content rectangle in world space.
     static engine::Rect worldRect(const engine::Node* node);
     static engine::Vec2 worldCenter(const engine::Node* node);
@@ -76,6 +87,9 @@ public:
     engine::RecordingAudioBackend& audio() { return *audio_; }
 
 private:
+    // Every node of the running scene, front-most first.
+    std::vector<engine::Node*> nodesFrontToBack() const;
+
     LogCapture logs_;
     std::string writablePath_;
     std::string previousWritablePath_;
