@@ -202,3 +202,26 @@ TEST(SchedulerTest, DirectorPauseAndStopHoldTimeButNotPostedWork) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SchedulerTest, ACallBackHoldingTheLastReferenceToItsNodeIsDroppedSafely) {
+    HeadlessApp app;
+    Scene* scene = Scene::create();
+    app.runScene(scene);
+    RefPtr<Node> node(Node::create());
+    int calls = 0;
+    // The call-back owns the node; unscheduling destroys both, and the node's destructor
+    // unschedules again while the timer is being dropped.
+    node->schedule([&calls, keep = node](float) { ++calls; }, 10.0f, "owning");
+    scene->schedule([](float) {}, 10.0f, "bystander");
+    Node* raw = node.get();
+    node = nullptr;
+    app.step();  // the pool lets go: the call-back now holds the only reference
+    raw->unschedule("owning");
+    app.step();
+    EXPECT_TRUE(scene->isScheduled("bystander"));
+    EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
