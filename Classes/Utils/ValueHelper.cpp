@@ -30,11 +30,10 @@ std::string formatted(const char* format, double number) {
 
 template <class Map, class KeyText>
 void appendMapDump(std::string& out, const char* kind, const Map& map, unsigned depth, KeyText keyText) {
-    out += kind;
-    out += "(" + std::to_string(map.size()) + "){\n";
+    out.append(kind).append("(").append(std::to_string(map.size())).append("){\n");
     for (const auto& [key, value] : map) {
         appendIndent(out, depth);
-        out += "\"" + keyText(key) + "\": ";
+        out.append("\"").append(keyText(key)).append("\": ");
         out += ValueHelper::getDumpString(value, depth + 1);
     }
     appendIndent(out, closingIndent(depth));
@@ -83,11 +82,11 @@ std::string ValueHelper::getDumpString(const Value& value, unsigned depth) {
             out = value.asBool() ? "BOOLEAN(true),\n" : "BOOLEAN(false),\n";
             break;
         case Value::Type::STRING:
-            out = "STRING(" + value.asString() + "),\n";
+            out.append("STRING(").append(value.asString()).append("),\n");
             break;
         case Value::Type::VECTOR: {
             const ValueVector& list = value.asValueVector();
-            out = "VECTOR(" + std::to_string(list.size()) + ")(\n";
+            out.append("VECTOR(").append(std::to_string(list.size())).append(")(\n");
             for (const Value& element : list) {
                 appendIndent(out, depth);
                 out += getDumpString(element, depth + 1);

@@ -6,7 +6,8 @@
 // frame whose accumulated time first reaches t + D, within TIME_TOLERANCE, and is brought to its
 // end state there; the rest of that frame carries into what follows it. A length of 0 completes
 // in the first frame it is stepped. So with 1/60 s frames an action of 0.5 s run between frames
-// completes on the 30th frame after it.
+// completes on the 30th frame after it; one run from a call-back during frame n (the manager
+// steps it first in frame n + 1) completes on frame n + 30.
 #pragma once
 
 #include "engine/action/Action.h"

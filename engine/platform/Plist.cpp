@@ -12,10 +12,10 @@ namespace engine {
 namespace {
 
 // Whitespace-only text is kept only where it is an element's sole child ("<string> </string>");
-// blanks between elements are dropped. Comments, processing instructions and the doctype are
-// skipped by leaving their flags out.
-constexpr unsigned int kParseOptions =
-    pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_ws_pcdata_single;
+// blanks between elements are dropped. Text is stored in its element (fewer nodes to build and
+// walk). Comments, processing instructions and the doctype are skipped.
+constexpr unsigned int kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
+                                       pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -29,18 +29,15 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// The text content of a leaf element: its character data and CDATA sections joined. Points
-// into the document when there is one piece (the usual case), into `joined` otherwise.
+// The text content of a leaf element: the text stored in it, then any further character data
+// and CDATA sections joined. Points into the document when there is one piece (the usual case),
+// into `joined` otherwise.
 std::string_view textOf(const pugi::xml_node& element, std::string& joined) {
+    const char* stored = element.value();
     pugi::xml_node child = element.first_child();
     if (!child)
-        return {};
-    if (!child.next_sibling()) {
-        const pugi::xml_node_type type = child.type();
-        return type == pugi::node_pcdata || type == pugi::node_cdata ? std::string_view(child.value())
-                                                                     : std::string_view();
-    }
-    joined.clear();
+        return stored;
+    joined = stored;
     for (; child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
             joined += child.value();

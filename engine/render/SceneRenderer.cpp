@@ -27,6 +27,7 @@ namespace {
 constexpr int kCircleSegments = 20;
 constexpr uint64_t kLineCacheFrames = 120;
 constexpr int kDefaultParticleSize = 32;
+constexpr std::size_t kStretchCacheBytes = 96u << 20;
 
 Color4B shownColor(const Node* node) {
     return Color4B(node->getDisplayedColor(), node->getDisplayedOpacity());
@@ -39,6 +40,15 @@ Color4B tinted(const Color4F& color, const Node* node) {
     return Color4B(static_cast<uint8_t>(base.r * tint.r / 255), static_cast<uint8_t>(base.g * tint.g / 255),
                    static_cast<uint8_t>(base.b * tint.b / 255),
                    static_cast<uint8_t>(base.a * node->getDisplayedOpacity() / 255));
+}
+
+// A texture in the picture format the canvas itself has, so that blits need no conversion
+// (a software canvas blends such pixels on its fast path).
+SDL_Texture* uploadSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, converted ? converted : surface);
+    SDL_FreeSurface(converted);
+    return texture;
 }
 
 SDL_Texture* makeSoftDot(SDL_Renderer* renderer) {
@@ -56,11 +66,25 @@ SDL_Texture* makeSoftDot(SDL_Renderer* renderer) {
             row[x * 4 + 3] = static_cast<uint8_t>(std::lround(255 * fall));
         }
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, dot);
+    SDL_Texture* texture = uploadSurface(renderer, dot);
     SDL_FreeSurface(dot);
     if (texture)
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
+}
+
+// Whether every pixel of an RGBA picture is fully opaque.
+bool isOpaque(SDL_Surface* surface) {
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32)
+        return false;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            if (row[4 * x + 3] != 255)
+                return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -70,6 +94,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary
     if (!fonts_)
         fonts_ = std::make_shared<FontLibrary>();
     defaultParticleTexture_ = makeSoftDot(renderer_);
+    SDL_RendererInfo info{};
+    softwareCanvas_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -83,6 +109,8 @@ SceneRenderer::~SceneRenderer() {
         SDL_DestroyTexture(defaultParticleTexture_);
     for (auto& [key, line] : lines_)
         SDL_DestroyTexture(line.texture);
+    for (auto& [key, copy] : stretched_)
+        SDL_DestroyTexture(copy.texture);
     for (ClippingLayer& layer : clippingLayers_) {
         SDL_DestroyTexture(layer.content);
         SDL_DestroyTexture(layer.mask);
@@ -118,8 +146,11 @@ void SceneRenderer::drawScene(Node* scene) {
         run(commands);
     }
     dropUnusedLines();
+    dropUnusedStretches();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.owner.expired()) {
+            forgetStretchesOf(it->second.texture);
+            opaqueTextures_.erase(it->second.texture);
             SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {
@@ -476,6 +507,11 @@ void SceneRenderer::quad(SDL_Texture* texture, const Vec2 corners[4], const floa
     }
     if (!texture)
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // An opaque picture may have been copied unblended last time; turned or faded it blends.
+    if (texture && opaqueTextures_.count(texture) > 0)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (drawUpright(texture, vertices, drawn))
+        return;
     // SDL's software renderer draws two triangles that make an upright rectangle as a plain
     // copy, which cannot show a picture turned a quarter (a turned atlas frame, a sprite at 90
     // degrees). Such a quad goes as four triangles about its centre, which it draws as given.
@@ -501,6 +537,132 @@ void SceneRenderer::quad(SDL_Texture* texture, const Vec2 corners[4], const floa
     const int order[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, texture, vertices, 4, order, 6);
     stats_.triangles += 2;
+}
+
+bool SceneRenderer::drawUpright(SDL_Texture* texture, const SDL_Vertex vertices[4], const Color4B& color) {
+    // An upright, unturned quad is a copy of a rectangle: the software renderer blits those
+    // many times faster than it fills triangles, and most of a room's pictures are such.
+    constexpr float kEpsilon = 0.01f;
+    auto same = [](float a, float b) { return std::abs(a - b) < kEpsilon; };
+    const auto& p = vertices;
+    if (!same(p[0].position.y, p[1].position.y) || !same(p[2].position.y, p[3].position.y) ||
+        !same(p[0].position.x, p[3].position.x) || !same(p[1].position.x, p[2].position.x)) {
+        return false;
+    }
+    if (texture && (!same(p[0].tex_coord.y, p[1].tex_coord.y) || !same(p[0].tex_coord.x, p[3].tex_coord.x))) {
+        return false;  // the picture is turned a quarter against the screen
+    }
+    // Whole pixels: the software renderer would cut a fraction off and then scale to fit.
+    const float left = std::round(std::min(p[0].position.x, p[1].position.x));
+    const float top = std::round(std::min(p[0].position.y, p[3].position.y));
+    const SDL_FRect target{left, top, std::round(std::max(p[0].position.x, p[1].position.x)) - left,
+                           std::round(std::max(p[0].position.y, p[3].position.y)) - top};
+    if (target.w <= 0 || target.h <= 0)
+        return true;
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &target);
+        stats_.triangles += 2;
+        return true;
+    }
+    int wide = 0;
+    int high = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &wide, &high);
+    const float u0 = std::min(p[0].tex_coord.x, p[1].tex_coord.x);
+    const float u1 = std::max(p[0].tex_coord.x, p[1].tex_coord.x);
+    const float v0 = std::min(p[0].tex_coord.y, p[3].tex_coord.y);
+    const float v1 = std::max(p[0].tex_coord.y, p[3].tex_coord.y);
+    const SDL_Rect source{static_cast<int>(std::lround(u0 * wide)), static_cast<int>(std::lround(v0 * high)),
+                          static_cast<int>(std::lround((u1 - u0) * wide)),
+                          static_cast<int>(std::lround((v1 - v0) * high))};
+    // Mirrored when the picture runs the other way from the screen.
+    const bool mirrorX = (p[1].position.x > p[0].position.x) != (p[1].tex_coord.x > p[0].tex_coord.x);
+    const bool mirrorY = (p[3].position.y > p[0].position.y) != (p[3].tex_coord.y > p[0].tex_coord.y);
+    const auto flip = static_cast<SDL_RendererFlip>((mirrorX ? SDL_FLIP_HORIZONTAL : 0) |
+                                                    (mirrorY ? SDL_FLIP_VERTICAL : 0));
+    // Opaque pictures drawn unfaded need no blending at all; the rest keep their own mode.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    if (opaqueTextures_.count(texture) > 0 && color.a == 255)
+        mode = SDL_BLENDMODE_NONE;
+    SDL_Rect copied = source;
+    SDL_RendererFlip copiedFlip = flip;
+    if (SDL_Texture* stretched = stretchedCopy(texture, source, target, flip)) {
+        texture = stretched;
+        copied = {0, 0, source.w, source.h};
+        SDL_QueryTexture(texture, nullptr, nullptr, &copied.w, &copied.h);
+        copiedFlip = SDL_FLIP_NONE;
+    }
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_RenderCopyExF(renderer_, texture, &copied, &target, 0, nullptr, copiedFlip);
+    stats_.triangles += 2;
+    return true;
+}
+
+SDL_Texture* SceneRenderer::stretchedCopy(SDL_Texture* texture, const SDL_Rect& source,
+                                          const SDL_FRect& target, SDL_RendererFlip flip) {
+    // A software canvas blends unscaled copies on its fast path but scaled ones pixel by
+    // pixel; a picture drawn at one size frame after frame is stretched once and kept.
+    if (!softwareCanvas_)
+        return nullptr;
+    const int wide = static_cast<int>(std::lround(target.w));
+    const int high = static_cast<int>(std::lround(target.h));
+    if (wide <= 0 || high <= 0 || (wide == source.w && high == source.h && flip == SDL_FLIP_NONE))
+        return nullptr;
+    const StretchKey key{texture, source.x, source.y, source.w, source.h, wide, high, static_cast<int>(flip)};
+    if (auto found = stretched_.find(key); found != stretched_.end()) {
+        found->second.lastFrame = frame_;
+        return found->second.texture;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(wide) * high * 4;
+    if (stretchedBytes_ + bytes > kStretchCacheBytes)
+        return nullptr;
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, wide, high);
+    if (!made)
+        return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, made);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_Rect whole{0, 0, wide, high};
+    SDL_RenderCopyEx(renderer_, texture, &source, &whole, 0, nullptr, flip);
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetRenderTarget(renderer_, previous);
+    stretched_[key] = {made, frame_, bytes};
+    stretchedBytes_ += bytes;
+    return made;
+}
+
+void SceneRenderer::forgetStretchesOf(SDL_Texture* texture) {
+    for (auto it = stretched_.begin(); it != stretched_.end();) {
+        if (it->first.texture == texture) {
+            SDL_DestroyTexture(it->second.texture);
+            stretchedBytes_ -= it->second.bytes;
+            it = stretched_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SceneRenderer::dropUnusedStretches() {
+    for (auto it = stretched_.begin(); it != stretched_.end();) {
+        // Only what the last two frames drew stays: a picture whose size is animated makes a
+        // new copy every frame, and those must not pile up.
+        if (it->second.lastFrame + 1 < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            stretchedBytes_ -= it->second.bytes;
+            it = stretched_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SceneRenderer::fillPolygon(const std::vector<Vec2>& world, const Color4B& color) {
@@ -564,16 +726,20 @@ SDL_Texture* SceneRenderer::textureOf(Texture2D* texture) {
     if (found != textures_.end() && !found->second.owner.expired())
         return found->second.texture;
     if (found != textures_.end()) {
+        forgetStretchesOf(found->second.texture);
+        opaqueTextures_.erase(found->second.texture);
         SDL_DestroyTexture(found->second.texture);
         textures_.erase(found);
     }
-    SDL_Texture* uploaded = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* uploaded = uploadSurface(renderer_, surface);
     if (!uploaded) {
         log("render: cannot upload texture %s: %s", texture->getPath().c_str(), SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
+    if (isOpaque(surface))
+        opaqueTextures_.insert(uploaded);
     textures_[picture.get()] = {picture, uploaded};
     return uploaded;
 }
@@ -590,7 +756,7 @@ SDL_Texture* SceneRenderer::particleTexture(const std::string& file) {
     if (bytes.empty()) {
         log("render: particle picture %s not found; drawing soft dots", file.c_str());
     } else if (SDL_Surface* surface = SdlImageDecoder::decode(bytes, file.c_str())) {
-        if (SDL_Texture* uploaded = SDL_CreateTextureFromSurface(renderer_, surface))
+        if (SDL_Texture* uploaded = uploadSurface(renderer_, surface))
             texture = uploaded;
         SDL_FreeSurface(surface);
     }
@@ -607,7 +773,7 @@ SDL_Texture* SceneRenderer::lineTexture(const std::string& text, const std::stri
     if (found == lines_.end()) {
         CachedLine line;
         if (SDL_Surface* surface = fonts_->renderLine(text, fontPath, size, bold)) {
-            line.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            line.texture = uploadSurface(renderer_, surface);
             line.width = surface->w;
             line.height = surface->h;
             SDL_FreeSurface(surface);

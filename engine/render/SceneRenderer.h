@@ -16,9 +16,8 @@
 #include "engine/base/Types.h"
 #include "engine/render/FontLibrary.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Vertex;
+#include <SDL_rect.h>
+#include <SDL_render.h>
 
 namespace engine {
 
@@ -76,6 +75,11 @@ private:
     // Corners in world points: bottom left, bottom right, top right, top left; texture
     // coordinates 0..1 in the same order.
     void quad(SDL_Texture* texture, const Vec2 corners[4], const float uv[8], const Color4B& color);
+    bool drawUpright(SDL_Texture* texture, const SDL_Vertex vertices[4], const Color4B& color);
+    SDL_Texture* stretchedCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target,
+                               SDL_RendererFlip flip);
+    void forgetStretchesOf(SDL_Texture* texture);
+    void dropUnusedStretches();
     void fillPolygon(const std::vector<Vec2>& world, const Color4B& color);
     void fillSegment(const Vec2& from, const Vec2& to, float halfWidth, const Color4B& color);
     void fillCircle(const Vec2& centre, float radius, const Color4B& color);
@@ -106,6 +110,20 @@ private:
         SDL_Texture* texture = nullptr;
     };
     std::map<const void*, UploadedTexture> textures_;
+    bool softwareCanvas_ = false;
+    struct StretchKey {
+        SDL_Texture* texture;
+        int x, y, w, h, wide, high, flip;
+        auto operator<=>(const StretchKey&) const = default;
+    };
+    struct Stretched {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastFrame = 0;
+        std::size_t bytes = 0;
+    };
+    std::map<StretchKey, Stretched> stretched_;
+    std::size_t stretchedBytes_ = 0;
+    std::set<SDL_Texture*> opaqueTextures_;  // drawn without blending when not faded
     std::set<const Texture2D*> reportedUndecoded_;
     std::set<std::string> reportedMissing_;
     std::map<std::string, SDL_Texture*> particleTextures_;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -74,54 +76,58 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
 
     // A file without a duration emits for ever rather than not at all.
     duration_ = valueAt(dictionary, "duration").isNull() ? DURATION_INFINITY : number(dictionary, "duration");
-    blendSource_ = valueAt(dictionary, "blendFuncSource").isNull()
-                       ? blendSource_
-                       : valueAt(dictionary, "blendFuncSource").asInt();
-    blendDestination_ = valueAt(dictionary, "blendFuncDestination").isNull()
-                            ? blendDestination_
-                            : valueAt(dictionary, "blendFuncDestination").asInt();
+    for (auto [key, blend] :
+         {std::pair{"blendFuncSource", &blendSource_}, {"blendFuncDestination", &blendDestination_}}) {
+        if (valueAt(dictionary, key).isNumber())
+            *blend = valueAt(dictionary, key).asInt();
+    }
 
     startColor_ = colour(dictionary, "startColor");
     startColorVar_ = colour(dictionary, "startColorVariance");
     endColor_ = colour(dictionary, "finishColor");
     endColorVar_ = colour(dictionary, "finishColorVariance");
 
-    startSize_ = number(dictionary, "startParticleSize");
-    startSizeVar_ = number(dictionary, "startParticleSizeVariance");
-    endSize_ = number(dictionary, "finishParticleSize");
-    endSizeVar_ = number(dictionary, "finishParticleSizeVariance");
+    struct NumberKey {
+        const char* key;
+        float ParticleSystem::*member;
+    };
+    static constexpr NumberKey numberKeys[] = {
+        {"startParticleSize", &ParticleSystem::startSize_},
+        {"startParticleSizeVariance", &ParticleSystem::startSizeVar_},
+        {"finishParticleSize", &ParticleSystem::endSize_},
+        {"finishParticleSizeVariance", &ParticleSystem::endSizeVar_},
+        {"rotationStart", &ParticleSystem::startSpin_},
+        {"rotationStartVariance", &ParticleSystem::startSpinVar_},
+        {"rotationEnd", &ParticleSystem::endSpin_},
+        {"rotationEndVariance", &ParticleSystem::endSpinVar_},
+        {"angle", &ParticleSystem::angle_},
+        {"angleVariance", &ParticleSystem::angleVar_},
+        {"particleLifespan", &ParticleSystem::life_},
+        {"particleLifespanVariance", &ParticleSystem::lifeVar_},
+        {"speed", &ParticleSystem::speed_},
+        {"speedVariance", &ParticleSystem::speedVar_},
+        {"radialAcceleration", &ParticleSystem::radialAccel_},
+        {"radialAccelVariance", &ParticleSystem::radialAccelVar_},
+        {"tangentialAcceleration", &ParticleSystem::tangentialAccel_},
+        {"tangentialAccelVariance", &ParticleSystem::tangentialAccelVar_},
+        // Radius mode: particles start at maxRadius and end at minRadius.
+        {"maxRadius", &ParticleSystem::startRadius_},
+        {"maxRadiusVariance", &ParticleSystem::startRadiusVar_},
+        {"minRadius", &ParticleSystem::endRadius_},
+        {"minRadiusVariance", &ParticleSystem::endRadiusVar_},
+        {"rotatePerSecond", &ParticleSystem::rotatePerSecond_},
+        {"rotatePerSecondVariance", &ParticleSystem::rotatePerSecondVar_},
+    };
+    for (const NumberKey& entry : numberKeys)
+        this->*entry.member = number(dictionary, entry.key);
 
     // The emitter's own place in the file becomes its position; callers usually move it.
     setPosition(Vec2(number(dictionary, "sourcePositionx"), number(dictionary, "sourcePositiony")));
     posVar_ =
         Vec2(number(dictionary, "sourcePositionVariancex"), number(dictionary, "sourcePositionVariancey"));
-
-    startSpin_ = number(dictionary, "rotationStart");
-    startSpinVar_ = number(dictionary, "rotationStartVariance");
-    endSpin_ = number(dictionary, "rotationEnd");
-    endSpinVar_ = number(dictionary, "rotationEndVariance");
-
-    angle_ = number(dictionary, "angle");
-    angleVar_ = number(dictionary, "angleVariance");
-    life_ = number(dictionary, "particleLifespan");
-    lifeVar_ = number(dictionary, "particleLifespanVariance");
-
-    mode_ = valueAt(dictionary, "emitterType").asInt() == 1 ? Mode::RADIUS : Mode::GRAVITY;
     gravity_ = Vec2(number(dictionary, "gravityx"), number(dictionary, "gravityy"));
-    speed_ = number(dictionary, "speed");
-    speedVar_ = number(dictionary, "speedVariance");
-    radialAccel_ = number(dictionary, "radialAcceleration");
-    radialAccelVar_ = number(dictionary, "radialAccelVariance");
-    tangentialAccel_ = number(dictionary, "tangentialAcceleration");
-    tangentialAccelVar_ = number(dictionary, "tangentialAccelVariance");
+    mode_ = valueAt(dictionary, "emitterType").asInt() == 1 ? Mode::RADIUS : Mode::GRAVITY;
     rotationIsDir_ = valueAt(dictionary, "rotationIsDir").asBool();
-    // Radius mode: particles start at maxRadius and end at minRadius.
-    startRadius_ = number(dictionary, "maxRadius");
-    startRadiusVar_ = number(dictionary, "maxRadiusVariance");
-    endRadius_ = number(dictionary, "minRadius");
-    endRadiusVar_ = number(dictionary, "minRadiusVariance");
-    rotatePerSecond_ = number(dictionary, "rotatePerSecond");
-    rotatePerSecondVar_ = number(dictionary, "rotatePerSecondVariance");
 
     switch (valueAt(dictionary, "positionType").asInt()) {
         case 1:

@@ -33,6 +33,9 @@ public:
     Vec2 getInnerContainerPosition() const;
     // Clamped so that the container always covers the view.
     void setInnerContainerPosition(const Vec2& position);
+    // The scroll offset: the same point under the name scroll views often give it.
+    Vec2 getContentOffset() const { return getInnerContainerPosition(); }
+    void setContentOffset(const Vec2& offset) { setInnerContainerPosition(offset); }
 
     void setDirection(Direction direction) { direction_ = direction; }
     Direction getDirection() const { return direction_; }

@@ -74,48 +74,42 @@ bool readNumericFrame(const ValueMap& entry, FrameGeometry& frame) {
     return frame.rect.size.width >= 0 && frame.rect.size.height >= 0;
 }
 
-bool readTextFrame(const ValueMap& entry, FrameGeometry& frame) {
-    if (!parseRect(valueAt(entry, "frame"), frame.rect))
-        return false;
-    const Value& offset = valueAt(entry, "offset");
-    if (!offset.isNull() && !parsePoint(offset, frame.offset))
-        return false;
-    frame.rotated = valueAt(entry, "rotated").asBool();
-    const Value& sourceSize = valueAt(entry, "sourceSize");
-    if (sourceSize.isNull()) {
-        frame.originalSize = frame.rect.size;
+// An absent key takes the fallback; a present one must parse.
+bool optionalPoint(const ValueMap& entry, std::string_view key, Vec2& point) {
+    const Value& value = valueAt(entry, key);
+    return value.isNull() || parsePoint(value, point);
+}
+
+bool optionalSize(const ValueMap& entry, std::string_view key, Size& size, const Size& fallback) {
+    const Value& value = valueAt(entry, key);
+    if (value.isNull()) {
+        size = fallback;
         return true;
     }
-    return parseSize(sourceSize, frame.originalSize);
+    return parseSize(value, size);
+}
+
+bool readTextFrame(const ValueMap& entry, FrameGeometry& frame) {
+    frame.rotated = valueAt(entry, "rotated").asBool();
+    return parseRect(valueAt(entry, "frame"), frame.rect) && optionalPoint(entry, "offset", frame.offset) &&
+           optionalSize(entry, "sourceSize", frame.originalSize, frame.rect.size);
 }
 
 bool readLaterFrame(const ValueMap& entry, FrameGeometry& frame) {
-    Size spriteSize;
     Rect textureRect;
-    if (!parseRect(valueAt(entry, "textureRect"), textureRect))
-        return false;
-    const Value& spriteSizeValue = valueAt(entry, "spriteSize");
-    if (spriteSizeValue.isNull()) {
-        spriteSize = textureRect.size;
-    } else if (!parseSize(spriteSizeValue, spriteSize)) {
+    Size spriteSize;
+    if (!parseRect(valueAt(entry, "textureRect"), textureRect) ||
+        !optionalSize(entry, "spriteSize", spriteSize, textureRect.size)) {
         return false;
     }
     frame.rect = Rect(textureRect.origin, spriteSize);
-    const Value& offset = valueAt(entry, "spriteOffset");
-    if (!offset.isNull() && !parsePoint(offset, frame.offset))
-        return false;
     frame.rotated = valueAt(entry, "textureRotated").asBool();
-    const Value& sourceSize = valueAt(entry, "spriteSourceSize");
-    if (sourceSize.isNull()) {
-        frame.originalSize = spriteSize;
-    } else if (!parseSize(sourceSize, frame.originalSize)) {
-        return false;
-    }
     for (const Value& alias : valueAt(entry, "aliases").asValueVector()) {
         if (alias.getType() == Value::Type::STRING)
             frame.aliases.push_back(alias.asString());
     }
-    return true;
+    return optionalPoint(entry, "spriteOffset", frame.offset) &&
+           optionalSize(entry, "spriteSourceSize", frame.originalSize, spriteSize);
 }
 
 bool readFrame(const ValueMap& entry, FrameGeometry& frame) {

@@ -9,6 +9,7 @@
 
 #include "FireBaseBridge.h"
 #include "JavaSide.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -483,4 +484,29 @@ TEST_F(FireBaseBridgeTest, IconStripShowsTheWantedCountWithPriorityIconsFirst) {
         opened.push_back("openUrl|" + url);
     EXPECT_EQ(drainJavaCalls(), opened);
     bridge()->deleteIconBanner();
+}
+
+TEST_F(FireBaseBridgeTest, FileAnswersLogEachStepAndOnlyCallAPendingCallback) {
+    struct Case {
+        const char* name;
+        bool pending;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"pending",
+         true,
+         {"DLは変換開始", "DLは変換終わり3", "DLはコールバック一歩手前", "called",
+          "DLはコールバック呼び終わり"}},
+        {"nothing pending", false, {"DLは変換開始", "DLは変換終わり3", "DLはコールバック呼び終わり"}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = std::string("logs/") + c.name;
+        if (c.pending)
+            bridge()->downloadFile(path.c_str(), [](bool, Bytes) { engine::log("called"); });
+        testing_support::LogCapture log;
+        fireGotFile({1, 2, 3}, path.c_str(), true, true);
+        runMainThreadQueue();
+        EXPECT_EQ(log.lines(), c.lines) << c.name;
+    }
+    drainJavaCalls();
 }

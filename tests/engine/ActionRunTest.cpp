@@ -12,6 +12,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/ActionTestSupport.h"
+#include "tests/support/HeadlessApp.h"
 
 using namespace engine;
 using action_test::kFrame;
@@ -240,4 +241,20 @@ TEST_F(ActionRunTest, AnActionOnARemovedNodeWaitsUntilTheNodeIsBackInTheScene) {
     EXPECT_FLOAT_EQ(node->getPositionX(), 10);
     EXPECT_EQ(node->getParent(), nullptr);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST(ActionHarnessTiming, AdvancingByAnActionsLengthEndsItAndAFrameLessDoesNot) {
+    const float lengths[] = {0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.5f, 0.8f, 1.5f, 1.7f, 2.5f, 4.5f, 6.0f, 19.0f};
+    for (const float length : lengths) {
+        testing_support::HeadlessApp app;
+        app.runScene(Scene::create());
+        Node* node = Node::create();
+        app.runningScene()->addChild(node);
+        bool ended = false;
+        node->runAction(Sequence::create(DelayTime::create(length), CallFunc::create([&] { ended = true; })));
+        app.advance(length - testing_support::HeadlessApp::FRAME);
+        EXPECT_FALSE(ended) << length << " s ended a frame early";
+        app.step();
+        EXPECT_TRUE(ended) << length << " s";
+    }
 }

@@ -55,6 +55,10 @@ TEST_F(ScrollViewTest, StartsShowingTheTopOfItsContainer) {
     EXPECT_EQ(view_->getInnerContainerPosition(), Vec2(0, -400));
     view_->jumpToBottom();
     EXPECT_EQ(view_->getInnerContainerPosition(), Vec2(0, 0));
+    view_->setContentOffset(Vec2(-50, -150));  // no room sideways
+    EXPECT_EQ(view_->getContentOffset(), Vec2(0, -150));
+    view_->setContentOffset(Vec2(0, -900));
+    EXPECT_EQ(view_->getContentOffset(), Vec2(0, -400));
     // Never smaller than the view itself.
     view_->setInnerContainerSize(Size(100, 50));
     EXPECT_EQ(view_->getInnerContainerSize(), Size(300, 200));

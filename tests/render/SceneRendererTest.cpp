@@ -27,8 +27,21 @@ const Color4B kBlue(0, 0, 255, 255);
 const Color4B kYellow(255, 255, 0, 255);
 const char* kLatinFont = engine::FontLibrary::DEFAULT_FALLBACK_FONT;
 
+// A point of the picture and the colour it must show.
+struct Spot {
+    const char* what;
+    int x, y;
+    Color4B expected;
+};
+
 class SceneRendererTest : public render_testing::RenderFixture {
 protected:
+    template <std::size_t N>
+    void expectSpots(const Spot (&spots)[N], int tolerance) {
+        for (const Spot& spot : spots)
+            EXPECT_TRUE(near(pixel(spot.x, spot.y), spot.expected, tolerance)) << spot.what;
+    }
+
     engine::Scene* sceneWithBackground() {
         auto* scene = engine::Scene::create();
         scene->addChild(engine::LayerColor::create(kBackground));
@@ -132,11 +145,6 @@ TEST_F(SceneRendererTest, OneSceneOfEveryNodeKindShowsEachWhereItBelongs) {
 
     EXPECT_TRUE(near(pixel(2, 2), kBackground)) << "the layer";
 
-    struct Spot {
-        const char* what;
-        int x, y;
-        Color4B expected;
-    };
     const Spot spots[] = {
         {"sprite's top left now top right", 55, 262, kRed},
         {"sprite's top right now bottom right", 55, 238, kGreen},
@@ -240,11 +248,6 @@ TEST_F(SceneRendererTest, TurnedAndFlippedAtlasFramesShowTheirPictureUpright) {
     app_->runScene(scene);
     draw();
 
-    struct Spot {
-        const char* what;
-        int x, y;
-        Color4B expected;
-    };
     const Spot spots[] = {
         {"top left", 25, 112, kRed},           {"top right", 75, 112, kGreen},
         {"bottom left", 25, 88, kBlue},        {"bottom right", 75, 88, kYellow},
@@ -252,6 +255,53 @@ TEST_F(SceneRendererTest, TurnedAndFlippedAtlasFramesShowTheirPictureUpright) {
     };
     for (const Spot& spot : spots)
         EXPECT_TRUE(near(pixel(spot.x, spot.y), spot.expected)) << spot.what;
+}
+
+TEST_F(SceneRendererTest, UprightCopiesFlipScaleAndFadeLikeTurnedOnes) {
+    auto* scene = sceneWithBackground();
+    // Upright, scaled 3 and mirrored both ways: copied as a rectangle.
+    auto* mirrored = engine::Sprite::create(quadrants());
+    mirrored->setPosition(60, 200);
+    mirrored->setScale(3);  // 60x30: from 30 to 90, 185 to 215
+    mirrored->setFlippedX(true);
+    mirrored->setFlippedY(true);
+    scene->addChild(mirrored);
+    // The same opaque picture faded, once upright and once turned 45 degrees.
+    auto* fadedUpright = engine::Sprite::create(whiteSquare());
+    fadedUpright->setPosition(150, 200);
+    fadedUpright->setScale(2);
+    fadedUpright->setOpacity(128);
+    scene->addChild(fadedUpright);
+    auto* fadedTurned = engine::Sprite::create(whiteSquare());
+    fadedTurned->setPosition(150, 100);
+    fadedTurned->setScale(4);
+    fadedTurned->setRotation(45);
+    fadedTurned->setOpacity(128);
+    scene->addChild(fadedTurned);
+    // And unfaded next to them, drawn without blending.
+    auto* solid = engine::Sprite::create(whiteSquare());
+    solid->setPosition(50, 100);
+    solid->setScale(2.5f);
+    scene->addChild(solid);
+    app_->runScene(scene);
+    for (int frame = 0; frame < 2; ++frame)
+        draw();  // the second frame draws from the kept copies
+
+    const Color4B halfWhite(128, 128, 167, 255);
+    const Spot spots[] = {
+        {"mirrored: top left shows yellow", 45, 208, kYellow},
+        {"mirrored: top right shows blue", 75, 208, kBlue},
+        {"mirrored: bottom left shows green", 45, 192, kGreen},
+        {"mirrored: bottom right shows red", 75, 192, kRed},
+        {"faded upright", 150, 200, halfWhite},
+        {"faded turned", 150, 100, halfWhite},
+        {"turned corner pointing up", 150, 125, halfWhite},
+        {"beside the turned square", 172, 122, kBackground},
+        {"unfaded", 50, 100, Color4B::WHITE},
+        {"next to the unfaded", 50, 114, kBackground},
+    };
+    for (const Spot& spot : spots)
+        EXPECT_TRUE(near(pixel(spot.x, spot.y), spot.expected, 4)) << spot.what;
 }
 
 TEST_F(SceneRendererTest, ParticlesWithTheSameSeedAndFramesDrawTheSame) {

@@ -81,12 +81,15 @@ Rgba dot(int x, int y) {
 }
 
 std::string rectText(int x, int y, int w, int h) {
-    return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," +
-           std::to_string(h) + "}}";
+    char text[64];
+    std::snprintf(text, sizeof(text), "{{%d,%d},{%d,%d}}", x, y, w, h);
+    return text;
 }
 
 std::string sizeText(int w, int h) {
-    return "{" + std::to_string(w) + "," + std::to_string(h) + "}";
+    char text[32];
+    std::snprintf(text, sizeof(text), "{%d,%d}", w, h);
+    return text;
 }
 
 ValueMap particleFile() {
