@@ -18,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,16 +199,24 @@ double runnerPeakMebibytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The table goes to stderr; stdout has only the comparison lines.
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    const double frame = medianFrameSeconds();
-    std::printf("render_frame_720x1280: %.3f (goal <= 0.25)\n", frame / kFrameSeconds);
+    benchmark::ConsoleReporter table;
+    table.SetOutputStream(&std::cerr);
+    table.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&table);
+    benchmark::Shutdown();
+
+    constexpr double kFrameGoal = 0.25;
+    constexpr double kMemoryGoal = 1;
+    const double frame = medianFrameSeconds() / kFrameSeconds;
+    std::printf("render_frame_720x1280: %.3f (goal <= %.2f)\n", frame, kFrameGoal);
     const double peak = runnerPeakMebibytes();
     if (peak < 0) {
-        std::printf("runner_peak_memory: failed (goal <= 1)\n");
+        std::printf("runner_peak_memory_150MiB: failed (goal <= %.2f)\n", kMemoryGoal);
         return 1;
     }
-    std::printf("runner_peak_memory: %.3f (goal <= 1)\n", peak / 150);
-    benchmark::Shutdown();
-    return 0;
+    const double memory = peak / 150;
+    std::printf("runner_peak_memory_150MiB: %.3f (goal <= %.2f)\n", memory, kMemoryGoal);
+    return frame <= kFrameGoal && memory <= kMemoryGoal ? 0 : 1;
 }

@@ -200,8 +200,20 @@ void Scheduler::tick(Timer& timer, double dt) {
 }
 
 void Scheduler::eraseRemovedEntries() {
-    std::erase_if(timers_, [](const auto& timer) { return timer->removed; });
-    std::erase_if(updates_, [](const auto& entry) { return entry->removed; });
+    // Taken out before they are destroyed: a call-back may hold the last reference to a node,
+    // whose destructor then unschedules here again and must find the lists whole.
+    std::vector<std::unique_ptr<Timer>> removedTimers;
+    std::vector<std::unique_ptr<UpdateEntry>> removedUpdates;
+    for (auto& timer : timers_) {
+        if (timer->removed)
+            removedTimers.push_back(std::move(timer));
+    }
+    for (auto& entry : updates_) {
+        if (entry->removed)
+            removedUpdates.push_back(std::move(entry));
+    }
+    std::erase(timers_, nullptr);
+    std::erase(updates_, nullptr);
 }
 
 void Scheduler::performFunctionInMainThread(std::function<void()> function) {

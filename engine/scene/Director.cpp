@@ -177,6 +177,9 @@ void Director::purgeScenes() {
 void Director::mainLoop(float dt) {
     if (ended_)
         return;
+    // A clock that stepped back (or a broken one) must not run time backwards.
+    if (!(dt >= 0))
+        dt = 0;
     deltaTime_ = dt;
     scheduler_->runFunctionsPostedToMainThread();
     if (animating_ && !paused_)

@@ -139,6 +139,8 @@ TEST_F(PlayStateTest, PuzzleFlags) {
     EXPECT_FALSE(data().getEnableFlagWithFlagID(0)) << "IDs below 1 are never set";
     EXPECT_FALSE(data().getEnableFlagWithFlagID(-3));
     EXPECT_FALSE(data().getEnableFlagWithFlagID(6));
+    EXPECT_FALSE(data().getEnableFlagWithFlagIDs({Value(7), Value(8)}));
+    data().setEnableFlag(12);
     // The file holds exactly the set flags, the key "0" among them; asking added nothing.
     EXPECT_EQ(readWithPlistlib(savePath("flagData.plist")), R"({"0": true, "12": true, "5": true})");
     // The last listing is in numeric order of the keys.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "DataFixture.h"
@@ -127,4 +129,31 @@ TEST_F(TitleConditionTest, AppVersionAndStoreLinks) {
     useTitle(date(2017, 5, 20), date(2017, 5, 30), "ad");
     EXPECT_EQ(titles().getAdUrl(0), "");
     EXPECT_TRUE(capture.contains("広告であるが、URLキーがありません。"));
+}
+
+// Where clocks jump at midnight the calendar still counts whole days: the five days of a title
+// released on the switch day end on the fifth day after it, not one day early or late.
+TEST_F(TitleConditionTest, DaylightSavingDoesNotMoveTheNewPeriod) {
+    const char* previous = std::getenv("TZ");
+    const std::string saved = previous ? previous : "";
+    ::setenv("TZ", "America/Sao_Paulo", 1);  // 2017-10-15 began at 01:00
+    ::tzset();
+    useTitle(date(2017, 10, 1), date(2017, 10, 15));
+    struct Case {
+        int day;
+        TitleCondition expected;
+    };
+    const Case cases[] = {{14, TitleConditionBeforeRelease},
+                          {15, TitleConditionNew},
+                          {19, TitleConditionNew},
+                          {20, TitleConditionReleased}};
+    for (const Case& c : cases) {
+        setNow(localNoon(2017, 10, c.day));
+        EXPECT_EQ(titles().getReleaseTitleCondition(0), c.expected) << "October " << c.day;
+    }
+    if (previous)
+        ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }

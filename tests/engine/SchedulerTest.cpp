@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -199,6 +200,37 @@ TEST(SchedulerTest, DirectorPauseAndStopHoldTimeButNotPostedWork) {
     director->startAnimation();
     app.step();
     EXPECT_EQ(ticks, 2);
+
+    // Time never runs backwards, whatever the frame is handed.
+    float lastDt = -1;
+    scene->schedule([&](float dt) { lastDt = dt; }, "dt");
+    director->mainLoop(-0.5f);
+    EXPECT_EQ(lastDt, 0);
+    director->mainLoop(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(lastDt, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SchedulerTest, ACallBackHoldingTheLastReferenceToItsNodeIsDroppedSafely) {
+    HeadlessApp app;
+    Scene* scene = Scene::create();
+    app.runScene(scene);
+    RefPtr<Node> node(Node::create());
+    int calls = 0;
+    // The call-back owns the node; unscheduling destroys both, and the node's destructor
+    // unschedules again while the timer is being dropped.
+    node->schedule([&calls, keep = node](float) { ++calls; }, 10.0f, "owning");
+    scene->schedule([](float) {}, 10.0f, "bystander");
+    Node* raw = node.get();
+    node = nullptr;
+    app.step();  // the pool lets go: the call-back now holds the only reference
+    raw->unschedule("owning");
+    app.step();
+    EXPECT_TRUE(scene->isScheduled("bystander"));
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace
