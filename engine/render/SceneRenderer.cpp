@@ -15,6 +15,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture2D.h"
 #include "engine/scene/TextureCache.h"
@@ -199,6 +200,17 @@ void SceneRenderer::collect(Node* node, const AffineTransform& parentToWorld, Co
             collect(stencilNode, toWorld, *stencil);
         out.push_back({clip->getGlobalZOrder(),
                        [this, clip, content, stencil] { drawClipped(clip, *content, *stencil); }});
+        return;
+    }
+
+    if (auto* scroll = dynamic_cast<ScrollView*>(node); scroll && scroll->isClippingEnabled()) {
+        // A scroll view shows its content only inside its own rectangle.
+        auto content = std::make_shared<CommandList>();
+        for (Node* child : scroll->getChildrenInDrawOrder())
+            collect(child, toWorld, *content);
+        const Rect bounds = toWorld.apply(Rect(Vec2::ZERO, scroll->getContentSize()));
+        out.push_back(
+            {scroll->getGlobalZOrder(), [this, content, bounds] { drawScissored(bounds, *content); }});
         return;
     }
 
@@ -397,6 +409,25 @@ void SceneRenderer::drawParticles(ParticleSystem* particles, const AffineTransfo
 }
 
 // ---- clipping -------------------------------------------------------------------------------
+
+void SceneRenderer::drawScissored(const Rect& worldBounds, CommandList& content) {
+    const Vec2Screen topLeft = toScreen(Vec2(worldBounds.getMinX(), worldBounds.getMaxY()));
+    SDL_Rect wanted{static_cast<int>(std::floor(topLeft.x)), static_cast<int>(std::floor(topLeft.y)),
+                    static_cast<int>(std::ceil(worldBounds.size.width)),
+                    static_cast<int>(std::ceil(worldBounds.size.height))};
+    // Nested scroll views show only where both let through.
+    const bool wasClipping = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    SDL_Rect previous{};
+    SDL_RenderGetClipRect(renderer_, &previous);
+    SDL_Rect clip = wanted;
+    if (wasClipping && !SDL_IntersectRect(&wanted, &previous, &clip))
+        return;
+    if (clip.w <= 0 || clip.h <= 0)
+        return;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    run(content);
+    SDL_RenderSetClipRect(renderer_, wasClipping ? &previous : nullptr);
+}
 
 void SceneRenderer::drawClipped(ClippingNode* clip, CommandList& content, CommandList& stencil) {
     if (!clip->getStencil()) {

@@ -71,6 +71,7 @@ private:
     void drawDrawNode(DrawNode* node, const AffineTransform& toWorld);
     void drawParticles(ParticleSystem* particles, const AffineTransform& toWorld);
     void drawClipped(ClippingNode* clip, CommandList& content, CommandList& stencil);
+    void drawScissored(const Rect& worldBounds, CommandList& content);
 
     // Corners in world points: bottom left, bottom right, top right, top left; texture
     // coordinates 0..1 in the same order.
