@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/EmbeddedImageData.h"
 #include "engine/render/SdlImageDecoder.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
@@ -366,7 +367,7 @@ void SceneRenderer::drawDrawNode(DrawNode* node, const AffineTransform& toWorld)
 }
 
 void SceneRenderer::drawParticles(ParticleSystem* particles, const AffineTransform& toWorld) {
-    SDL_Texture* texture = particleTexture(particles->getTextureFileName());
+    SDL_Texture* texture = particleTexture(particles);
     if (texture) {
         // Additive particles (destination factor ONE) glow; the rest blend.
         SDL_SetTextureBlendMode(
@@ -744,23 +745,40 @@ SDL_Texture* SceneRenderer::textureOf(Texture2D* texture) {
     return uploaded;
 }
 
-SDL_Texture* SceneRenderer::particleTexture(const std::string& file) {
-    if (file.empty())
+SDL_Texture* SceneRenderer::particleTexture(const ParticleSystem* particles) {
+    const std::string& file = particles->getTextureFileName();
+    const bool embedded = particles->hasEmbeddedTexture();
+    if (file.empty() && !embedded)
         return defaultParticleTexture_;
-    if (auto found = particleTextures_.find(file); found != particleTextures_.end())
+    const std::string key = file + "|" + (embedded ? particles->getPlistFile() : std::string());
+    if (auto found = particleTextures_.find(key); found != particleTextures_.end())
         return found->second;
+
+    // The named picture when it is there, else the one the file carries inside.
+    auto* files = FileUtils::getInstance();
+    SDL_Surface* surface = nullptr;
+    if (const std::string path = file.empty() ? std::string() : files->fullPathForFilename(file);
+        !path.empty())
+        surface = SdlImageDecoder::decode(files->getDataFromFile(path), file.c_str());
+    if (!surface && embedded) {
+        const ValueMap plist = files->getValueMapFromFile(particles->getPlistFile());
+        const std::vector<uint8_t> bytes =
+            EmbeddedImageData::decode(valueAt(plist, "textureImageData").asString());
+        if (bytes.empty())
+            log("render: the picture inside %s is broken", particles->getPlistFile().c_str());
+        else
+            surface = SdlImageDecoder::decode(bytes, particles->getPlistFile().c_str());
+    }
     SDL_Texture* texture = defaultParticleTexture_;
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-    const std::vector<uint8_t> bytes =
-        path.empty() ? std::vector<uint8_t>() : FileUtils::getInstance()->getDataFromFile(path);
-    if (bytes.empty()) {
-        log("render: particle picture %s not found; drawing soft dots", file.c_str());
-    } else if (SDL_Surface* surface = SdlImageDecoder::decode(bytes, file.c_str())) {
+    if (surface) {
         if (SDL_Texture* uploaded = uploadSurface(renderer_, surface))
             texture = uploaded;
         SDL_FreeSurface(surface);
+    } else {
+        log("render: no particle picture for %s; drawing soft dots",
+            file.empty() ? particles->getPlistFile().c_str() : file.c_str());
     }
-    particleTextures_[file] = texture;
+    particleTextures_[key] = texture;
     return texture;
 }
 

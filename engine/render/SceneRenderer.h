@@ -86,7 +86,7 @@ private:
     void submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices);
 
     SDL_Texture* textureOf(Texture2D* texture);
-    SDL_Texture* particleTexture(const std::string& file);
+    SDL_Texture* particleTexture(const ParticleSystem* particles);
     SDL_Texture* lineTexture(const std::string& text, const std::string& fontPath, float size, bool bold,
                              int& width, int& height);
     void dropUnusedLines();
