@@ -196,10 +196,14 @@ void SceneRenderer::collect(Node* node, const AffineTransform& parentToWorld, Co
         collectOwnDrawing(clip, toWorld, *content);
         for (Node* child : clip->getChildrenInDrawOrder())
             collect(child, toWorld, *content);
-        if (Node* stencilNode = clip->getStencil())
+        Rect stencilBounds;
+        if (Node* stencilNode = clip->getStencil()) {
             collect(stencilNode, toWorld, *stencil);
-        out.push_back({clip->getGlobalZOrder(),
-                       [this, clip, content, stencil] { drawClipped(clip, *content, *stencil); }});
+            stencilBounds = worldBounds(stencilNode, toWorld);
+        }
+        out.push_back({clip->getGlobalZOrder(), [this, clip, stencilBounds, content, stencil] {
+                           drawClipped(clip, stencilBounds, *content, *stencil);
+                       }});
         return;
     }
 
@@ -410,6 +414,33 @@ void SceneRenderer::drawParticles(ParticleSystem* particles, const AffineTransfo
 
 // ---- clipping -------------------------------------------------------------------------------
 
+Rect SceneRenderer::worldBounds(Node* node, const AffineTransform& parentToWorld) {
+    if (!node->isVisible())
+        return Rect();
+    const AffineTransform toWorld = node->getNodeToParentTransform().concat(parentToWorld);
+    // Particles fly wherever they go: a stencil of them may cover any part of the screen.
+    if (dynamic_cast<ParticleSystem*>(node))
+        return Rect(-1e6f, -1e6f, 2e6f, 2e6f);
+    Rect own(Vec2::ZERO, node->getContentSize());
+    if (auto* shapes = dynamic_cast<DrawNode*>(node))
+        own = shapes->getGeometryBounds();
+    Rect bounds = own.size.width > 0 || own.size.height > 0 ? toWorld.apply(own) : Rect();
+    for (Node* child : node->getChildren()) {
+        const Rect childBounds = worldBounds(child, toWorld);
+        if (childBounds.size.width <= 0 && childBounds.size.height <= 0)
+            continue;
+        if (bounds.size.width <= 0 && bounds.size.height <= 0) {
+            bounds = childBounds;
+            continue;
+        }
+        const float minX = std::min(bounds.getMinX(), childBounds.getMinX());
+        const float minY = std::min(bounds.getMinY(), childBounds.getMinY());
+        bounds = Rect(minX, minY, std::max(bounds.getMaxX(), childBounds.getMaxX()) - minX,
+                      std::max(bounds.getMaxY(), childBounds.getMaxY()) - minY);
+    }
+    return bounds;
+}
+
 void SceneRenderer::drawScissored(const Rect& worldBounds, CommandList& content) {
     const Vec2Screen topLeft = toScreen(Vec2(worldBounds.getMinX(), worldBounds.getMaxY()));
     SDL_Rect wanted{static_cast<int>(std::floor(topLeft.x)), static_cast<int>(std::floor(topLeft.y)),
@@ -429,7 +460,8 @@ void SceneRenderer::drawScissored(const Rect& worldBounds, CommandList& content)
     SDL_RenderSetClipRect(renderer_, wasClipping ? &previous : nullptr);
 }
 
-void SceneRenderer::drawClipped(ClippingNode* clip, CommandList& content, CommandList& stencil) {
+void SceneRenderer::drawClipped(ClippingNode* clip, const Rect& stencilBounds, CommandList& content,
+                                CommandList& stencil) {
     if (!clip->getStencil()) {
         run(content);
         return;
@@ -465,9 +497,23 @@ void SceneRenderer::drawClipped(ClippingNode* clip, CommandList& content, Comman
         }
         SDL_SetTextureBlendMode(layer.composed, SDL_BLENDMODE_BLEND);
     }
+    // Content shows only inside the stencil, so only that part of the picture is worked on;
+    // inverted, the content shows everywhere else too.
+    const bool inverted = clip->isInverted();
+    SDL_Rect area{0, 0, width, height};
+    if (!inverted) {
+        const Vec2Screen topLeft = toScreen(Vec2(stencilBounds.getMinX(), stencilBounds.getMaxY()));
+        const SDL_Rect wanted{static_cast<int>(std::floor(topLeft.x)) - 1,
+                              static_cast<int>(std::floor(topLeft.y)) - 1,
+                              static_cast<int>(std::ceil(stencilBounds.size.width)) + 3,
+                              static_cast<int>(std::ceil(stencilBounds.size.height)) + 3};
+        const SDL_Rect whole = area;
+        if (!SDL_IntersectRect(&wanted, &whole, &area))
+            return;
+    }
     ++stats_.clippingPasses;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    std::vector<uint32_t> contentPixels(static_cast<std::size_t>(width) * height);
+    std::vector<uint32_t> contentPixels(static_cast<std::size_t>(area.w) * area.h);
     std::vector<uint32_t> maskPixels(contentPixels.size());
 
     auto drawInto = [&](SDL_Texture* target, CommandList& commands, std::vector<uint32_t>& pixels) {
@@ -475,10 +521,12 @@ void SceneRenderer::drawClipped(ClippingNode* clip, CommandList& content, Comman
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
+        SDL_RenderSetClipRect(renderer_, &area);
         ++clippingDepth_;
         run(commands);
         --clippingDepth_;
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4);
+        SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), area.w * 4);
+        SDL_RenderSetClipRect(renderer_, nullptr);
     };
     drawInto(layer.content, content, contentPixels);
     // An alpha threshold of 1 or more takes the stencil's whole shapes, not its picture's alpha.
@@ -489,7 +537,6 @@ void SceneRenderer::drawClipped(ClippingNode* clip, CommandList& content, Comman
     stencilGeometryOnly_ = wasGeometryOnly;
     SDL_SetRenderTarget(renderer_, previous);
 
-    const bool inverted = clip->isInverted();
     const uint32_t limit =
         threshold >= 1 ? 0 : static_cast<uint32_t>(std::clamp(threshold, 0.0f, 1.0f) * 255);
     for (std::size_t i = 0; i < contentPixels.size(); ++i) {
@@ -508,8 +555,8 @@ void SceneRenderer::drawClipped(ClippingNode* clip, CommandList& content, Comman
         };
         contentPixels[i] = (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
     }
-    SDL_UpdateTexture(layer.composed, nullptr, contentPixels.data(), width * 4);
-    SDL_RenderCopy(renderer_, layer.composed, nullptr, nullptr);
+    SDL_UpdateTexture(layer.composed, &area, contentPixels.data(), area.w * 4);
+    SDL_RenderCopy(renderer_, layer.composed, &area, &area);
 }
 
 // ---- primitives -----------------------------------------------------------------------------

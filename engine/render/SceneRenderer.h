@@ -70,7 +70,10 @@ private:
     void drawLabel(Label* label, const AffineTransform& toWorld);
     void drawDrawNode(DrawNode* node, const AffineTransform& toWorld);
     void drawParticles(ParticleSystem* particles, const AffineTransform& toWorld);
-    void drawClipped(ClippingNode* clip, CommandList& content, CommandList& stencil);
+    void drawClipped(ClippingNode* clip, const Rect& stencilBounds, CommandList& content,
+                     CommandList& stencil);
+    // What a subtree covers on the screen, in world points (nothing for what is hidden).
+    static Rect worldBounds(Node* node, const AffineTransform& parentToWorld);
     void drawScissored(const Rect& worldBounds, CommandList& content);
 
     // Corners in world points: bottom left, bottom right, top right, top left; texture
