@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AlertBridge.h"
-#include "JavaSide.h"
+#include "BridgeFixture.h"
 #include "tests/support/LogCapture.h"
 
 using bridges_test::assertionText;
