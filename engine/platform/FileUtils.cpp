@@ -220,6 +220,9 @@ bool FileUtils::writeAtomically(const char* bytes, std::size_t size, const std::
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string temporary = (dir == "/" ? "/" : dir + "/") + "." + name + ".tmp-XXXXXX";
+    // On a first launch the writable folder may not exist yet; other folders are the caller's.
+    if (withTrailingSlash(dir) == writablePath_)
+        createDirectory(dir);
 
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
@@ -258,7 +261,7 @@ PlistReadResult FileUtils::readPlist(const std::string& path, Value::Type expect
         result.status = PlistStatus::Unreadable;
         return result;
     }
-    std::optional<Value> value = Plist::parse(bytes, full);
+    std::optional<Value> value = Plist::parseInPlace(std::move(bytes), full);
     if (!value) {
         result.status = PlistStatus::Unreadable;
         return result;

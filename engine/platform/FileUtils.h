@@ -45,7 +45,8 @@ public:
     std::string getStringFromFile(const std::string& path) const;
     std::vector<uint8_t> getDataFromFile(const std::string& path) const;
 
-    // Atomic whole-file writes to a full path: the old file stays as it was on failure.
+    // Atomic whole-file writes to a full path: the old file stays as it was on failure. The
+    // writable folder is made on the first write into it; other folders must exist.
     bool writeStringToFile(const std::string& text, const std::string& path);
     bool writeDataToFile(const std::vector<uint8_t>& bytes, const std::string& path);
 

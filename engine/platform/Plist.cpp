@@ -334,12 +334,8 @@ std::string document(WriteRoot writeRoot) {
     return out;
 }
 
-}  // namespace
-
-std::optional<Value> Plist::parse(std::string_view bytes, std::string_view origin) {
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_utf8);
+std::optional<Value> readDocument(const pugi::xml_document& document, const pugi::xml_parse_result& parsed,
+                                  std::string_view origin) {
     Reader reader(origin);
     if (!parsed) {
         reader.fail("%s at byte %lld", parsed.description(), static_cast<long long>(parsed.offset));
@@ -361,6 +357,21 @@ std::optional<Value> Plist::parse(std::string_view bytes, std::string_view origi
     if (!reader.read(root, value))
         return std::nullopt;
     return value;
+}
+
+}  // namespace
+
+std::optional<Value> Plist::parse(std::string_view bytes, std::string_view origin) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size(), kParseOptions);
+    return readDocument(document, parsed, origin);
+}
+
+std::optional<Value> Plist::parseInPlace(std::string bytes, std::string_view origin) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions);
+    return readDocument(document, parsed, origin);
 }
 
 std::string Plist::serialize(const Value& root) {

@@ -17,6 +17,8 @@ public:
     // The root value, or nothing (with a log line naming `origin`) when the bytes are not a
     // well-formed property list whose root is a dict or an array.
     static std::optional<Value> parse(std::string_view bytes, std::string_view origin = "plist");
+    // The same, parsing inside the given bytes instead of a copy of them.
+    static std::optional<Value> parseInPlace(std::string bytes, std::string_view origin = "plist");
 
     // A complete XML property list document for a map or vector root (anything else is written
     // as an empty dict). Null values inside collections are left out.

@@ -327,3 +327,15 @@ TEST(FileUtilsPlist, FixtureFilesThroughTheSearchPaths) {
     EXPECT_EQ(valueAt(every, "whole real"), Value(3.0));
     EXPECT_EQ(valueAt(every, "list").at(1).asInt(), 2) << "an item list element may be decimal text";
 }
+
+TEST(FileUtilsAtomicWrite, TheWritableFolderIsMadeOnTheFirstWriteIntoIt) {
+    TemporaryFolder folder;
+    files().setWritablePath(folder.file("fresh/install"));
+    EXPECT_FALSE(fs::exists(folder.file("fresh")));
+    EXPECT_TRUE(files().writeToFile(kOldSave, files().getWritablePath() + "flagData.plist"));
+    EXPECT_EQ(Value(files().getValueMapFromFile(folder.file("fresh/install/flagData.plist"))),
+              Value(kOldSave));
+    LogCapture log;
+    EXPECT_FALSE(files().writeToFile(kOldSave, files().getWritablePath() + "sub/flagData.plist"))
+        << "only the writable folder itself is made";
+}

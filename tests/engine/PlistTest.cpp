@@ -207,3 +207,23 @@ TEST(PlistWrite, NonCollectionRootWritesAnEmptyDictionary) {
     EXPECT_EQ(roundTrip(Value(7)), Value(ValueMap{}));
     EXPECT_EQ(roundTrip(Value()), Value(ValueMap{}));
 }
+
+TEST(PlistRead, UTF16WithAByteOrderMarkAndInPlaceParsing) {
+    const std::u16string text =
+        u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist><dict><key>k\u00E9</key>"
+        u"<string>\u65E5</string></dict></plist>";
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    const auto parsed = Plist::parse(bytes);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ((*parsed)["k\u00E9"], Value("\u65E5"));
+    EXPECT_EQ(Plist::parseInPlace(bytes), parsed);
+
+    const std::string plain =
+        document("<dict><key>a</key><array><integer>1</integer><string>x</string></array></dict>");
+    EXPECT_EQ(Plist::parseInPlace(plain), Plist::parse(plain));
+    EXPECT_FALSE(Plist::parseInPlace(plain.substr(0, 40)).has_value());
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -199,6 +200,14 @@ TEST(SchedulerTest, DirectorPauseAndStopHoldTimeButNotPostedWork) {
     director->startAnimation();
     app.step();
     EXPECT_EQ(ticks, 2);
+
+    // Time never runs backwards, whatever the frame is handed.
+    float lastDt = -1;
+    scene->schedule([&](float dt) { lastDt = dt; }, "dt");
+    director->mainLoop(-0.5f);
+    EXPECT_EQ(lastDt, 0);
+    director->mainLoop(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(lastDt, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TransitionFade.h"
@@ -302,6 +303,29 @@ TEST_F(SceneRendererTest, UprightCopiesFlipScaleAndFadeLikeTurnedOnes) {
     };
     for (const Spot& spot : spots)
         EXPECT_TRUE(near(pixel(spot.x, spot.y), spot.expected, 4)) << spot.what;
+}
+
+TEST_F(SceneRendererTest, AScrollViewShowsItsContentOnlyInsideItsRectangle) {
+    auto* scene = sceneWithBackground();
+    auto* scroll = engine::ScrollView::create();
+    scroll->setContentSize(engine::Size(100, 100));
+    scroll->setInnerContainerSize(engine::Size(100, 300));
+    scroll->setPosition(50, 50);
+    auto* column = engine::LayerColor::create(kGreen, 100, 300);
+    scroll->addChild(column, 0);
+    scroll->setInnerContainerPosition(Vec2(0, -100));
+    scene->addChild(scroll);
+    app_->runScene(scene);
+    draw();
+    const Spot spots[] = {
+        {"inside the view", 100, 100, kGreen},
+        {"above the view, where the content goes on", 100, 170, kBackground},
+        {"below the view", 100, 30, kBackground},
+    };
+    expectSpots(spots, 3);
+    scroll->setClippingEnabled(false);
+    draw();
+    EXPECT_TRUE(near(pixel(100, 170), kGreen)) << "unclipped, the content shows past the view";
 }
 
 TEST_F(SceneRendererTest, ParticlesWithTheSameSeedAndFramesDrawTheSame) {
