@@ -29,7 +29,7 @@ namespace {
 constexpr int kCircleSegments = 20;
 constexpr uint64_t kLineCacheFrames = 120;
 constexpr int kDefaultParticleSize = 32;
-constexpr std::size_t kStretchCacheBytes = 96u << 20;
+constexpr std::size_t kStretchCacheBytes = 48u << 20;
 
 Color4B shownColor(const Node* node) {
     return Color4B(node->getDisplayedColor(), node->getDisplayedOpacity());

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AlertBridge.h"
-#include "JavaSide.h"
+#include "BridgeFixture.h"
 #include "engine/base/Scheduler.h"
 #include "engine/scene/Director.h"
 #include "tests/support/LogCapture.h"

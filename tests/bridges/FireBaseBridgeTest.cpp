@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FireBaseBridge.h"
-#include "JavaSide.h"
+#include "BridgeFixture.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/Settings.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "JavaSide.h"
+#include "BridgeFixture.h"
 #include "NativeBridge.h"
 #include "NotificationBridge.h"
 #include "engine/base/Assert.h"
