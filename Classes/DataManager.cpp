@@ -58,6 +58,9 @@ constexpr const char* kFoundMysteryEvent = "foundMystery";
 
 constexpr int kFirstView = 1;
 
+// Lines "flag%dは存在しません" one goal search writes at most.
+constexpr int kMaxMissingHintLines = 1000;
+
 engine::FileUtils& files() {
     return *engine::FileUtils::getInstance();
 }
@@ -523,20 +526,38 @@ ValueMap DataManager::readHintTable() {
 
 int DataManager::getFlagIDForHint() {
     const ValueMap hints = readHintTable();
+    // The largest key bounds the search; only keys written as plain decimal can be the goal.
     int64_t largest = 0;
-    for (const auto& entry : hints)
-        largest = std::max(largest, engine::parseLeadingInteger(entry.first));
-    const int last = static_cast<int>(std::min<int64_t>(largest, INT32_MAX));
-    for (int flagID = 1; flagID <= last; ++flagID) {
-        if (getEnableFlagWithFlagID(flagID))
-            continue;
-        if (hints.find(decimal(flagID)) != hints.end())
-            return flagID;
-        engine::log("flag%dは存在しません", flagID);
-        if (flagID == INT32_MAX)
-            break;
+    std::vector<int> flagsWithHints;
+    for (const auto& entry : hints) {
+        const int64_t number = engine::parseLeadingInteger(entry.first);
+        largest = std::max(largest, number);
+        if (number >= 1 && number <= INT32_MAX && entry.first == decimal(static_cast<int>(number)))
+            flagsWithHints.push_back(static_cast<int>(number));
     }
+    std::sort(flagsWithHints.begin(), flagsWithHints.end());
+    const int last = static_cast<int>(std::min<int64_t>(largest, INT32_MAX));
+    // Only the flags with hints are visited, so a huge key cannot make the search count up to
+    // it; the flags in between are still reported, up to a bound.
+    int gapLinesLeft = kMaxMissingHintLines;
+    int64_t next = 1;
+    for (int flagID : flagsWithHints) {
+        logFlagsWithoutHints(next, flagID - 1, gapLinesLeft);
+        if (!getEnableFlagWithFlagID(flagID))
+            return flagID;
+        next = static_cast<int64_t>(flagID) + 1;
+    }
+    logFlagsWithoutHints(next, last, gapLinesLeft);
     return last;
+}
+
+void DataManager::logFlagsWithoutHints(int64_t first, int64_t lastID, int& linesLeft) {
+    for (int64_t flagID = first; flagID <= lastID && linesLeft > 0; ++flagID) {
+        if (getEnableFlagWithFlagID(static_cast<int>(flagID)))
+            continue;
+        engine::log("flag%dは存在しません", static_cast<int>(flagID));
+        --linesLeft;
+    }
 }
 
 ValueVector DataManager::getHintArray() {

@@ -4,6 +4,7 @@
 // and the app-wide tables, always as copies.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -154,6 +155,7 @@ private:
     const engine::ValueMap& cachedPlist(const char* file);
     const engine::Value& currentViewRecord(const char* file);
     engine::ValueMap readHintTable();
+    void logFlagsWithoutHints(int64_t first, int64_t last, int& linesLeft);
     engine::Value readSaveFile(const char* file, engine::Value::Type root);
     engine::Value readSaveFileAtPath(const std::string& path, engine::Value::Type root);
     bool writeSaveFile(const char* file, const engine::Value& root, const char* beforeFormat,

@@ -15,8 +15,7 @@ namespace native_plugin {
 
 namespace {
 
-// Touched on the main thread only: by showAlert, by a listener's destructor and by the posted
-// answer.
+// Touched on the main thread only: by showAlert, by a listener's destructor and by the answer.
 AlertBridgeDelegate* currentDelegate = nullptr;
 
 }  // namespace
@@ -41,7 +40,7 @@ void AlertBridge::showAlert(AlertBridgeDelegate* delegate, int tag, const char* 
 }
 
 void AlertBridge::alertClosed(int tag, int buttonIndex) {
-    engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+    engine::Director::getInstance()->getScheduler()->runOnMainThread(
         [tag, buttonIndex] { deliverToCurrentDelegate(tag, buttonIndex); });
 }
 

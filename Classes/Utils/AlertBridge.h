@@ -12,8 +12,8 @@ public:
     static void showAlert(AlertBridgeDelegate* delegate, int tag, const char* title, const char* message,
                           const char* button1, ...);
 
-    // Java reported that the dialog closed: the current listener hears it in a later frame on
-    // the main thread, whichever thread Java called from.
+    // Java reported that the dialog closed: the current listener hears it at once when Java calls
+    // on the main thread, else in a later frame there.
     static void alertClosed(int tag, int buttonIndex);
 
     // Forgets the listener when it is the current one (its destructor calls this).

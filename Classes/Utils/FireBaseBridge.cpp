@@ -32,7 +32,7 @@ std::vector<HouseAlert> alertObjects;
 std::size_t iconCount = 0;
 
 // One pending callback per path or key, touched on the main thread only: requests are made
-// there and every answer from Java is posted there first.
+// there, and an answer that Java gives on another thread is posted there first.
 std::map<std::string, FireBaseBridge::IntCallback> intCallbackMap;
 std::map<std::string, FireBaseBridge::MapCallback> mapCallbackMap;
 std::map<std::string, FireBaseBridge::FinishedCallback> finishedCallbackMap;
@@ -62,12 +62,18 @@ Callback takePending(std::map<std::string, Callback>& table, const std::string& 
     return callback;
 }
 
-// Keeps the callback when the request reached Java; a request that did not is never answered.
-// Storing after the call is safe: answers are posted, so none can run before this returns.
-template <class Callback, class Send>
-void request(std::map<std::string, Callback>& table, const char* key, Callback callback, Send send) {
-    if (send())
-        table[key ? key : ""] = std::move(callback);
+// Sends a request for one path when the Java method exists, keeping its callback under the path
+// first: Java may answer inside the call. A request that cannot be sent keeps nothing, so an
+// earlier callback of the path stays waiting.
+template <class Callback>
+void request(std::map<std::string, Callback>& table, const char* method, const char* path,
+             Callback callback) {
+    engine::JniMethodInfo info;
+    if (!JniHelper::getStaticMethodInfo(info, javaClass(), method, "(Ljava/lang/String;)V"))
+        return;
+    table[path ? path : ""] = std::move(callback);
+    JniHelper::callStaticVoidMethod(info, path);
+    info.env->DeleteLocalRef(info.classID);
 }
 
 // Picks every item once in random order: priority items go to the front, the others to the end.
@@ -148,15 +154,11 @@ std::string FireBaseBridge::getStringValue(const char* key) {
 
 void FireBaseBridge::loadingIntValue(const char* path, IntCallback callback) {
     engine::log("intをローディングします。");
-    request(intCallbackMap, path, std::move(callback), [&] {
-        return JniHelper::callStaticVoidMethod(javaClass(), "loadingIntValue", "(Ljava/lang/String;)V", path);
-    });
+    request(intCallbackMap, "loadingIntValue", path, std::move(callback));
 }
 
 void FireBaseBridge::loadingMap(const char* path, MapCallback callback) {
-    request(mapCallbackMap, path, std::move(callback), [&] {
-        return JniHelper::callStaticVoidMethod(javaClass(), "loadingMapValue", "(Ljava/lang/String;)V", path);
-    });
+    request(mapCallbackMap, "loadingMapValue", path, std::move(callback));
 }
 
 void FireBaseBridge::transactionPost(const char* path, const std::vector<std::string>& keys,
@@ -178,30 +180,17 @@ void FireBaseBridge::transactionPost(const char* path, const std::vector<std::st
         return;
     }
     finishedCallbackMap[callbackKey] = std::move(callback);
-    {
-        engine::JniArguments arguments;
-        arguments.bind(env);
-        arguments.add(path);
-        arguments.add(keys);
-        arguments.add(values);
-        arguments.add(callbackKey);
-        env->CallStaticVoidMethodA(info.classID, info.methodID, arguments.data());
-        JniHelper::clearException(env);
-    }
+    JniHelper::callStaticVoidMethod(info, path, keys, values, callbackKey);
     env->DeleteLocalRef(info.classID);
 }
 
 void FireBaseBridge::getURL(const char* path, UrlCallback callback) {
     engine::log("URLを取得します。");
-    request(urlCallbackMap, path, std::move(callback), [&] {
-        return JniHelper::callStaticVoidMethod(javaClass(), "getURL", "(Ljava/lang/String;)V", path);
-    });
+    request(urlCallbackMap, "getURL", path, std::move(callback));
 }
 
 void FireBaseBridge::downloadFile(const char* path, FileCallback callback) {
-    request(dlFileCallbackMap, path, std::move(callback), [&] {
-        return JniHelper::callStaticVoidMethod(javaClass(), "downloadFile", "(Ljava/lang/String;)V", path);
-    });
+    request(dlFileCallbackMap, "downloadFile", path, std::move(callback));
 }
 
 void FireBaseBridge::removeAllObserver(const char* path) {
@@ -316,7 +305,8 @@ void FireBaseBridge::addAlertInfos(const std::string& content, const std::string
 }
 
 void FireBaseBridge::shuffleAlerts() {
-    alertObjects = pickInPriorityOrder(std::move(alertObjects), alertObjects.size());
+    const std::size_t count = alertObjects.size();
+    alertObjects = pickInPriorityOrder(std::move(alertObjects), count);
 }
 
 void FireBaseBridge::clickHouseAlertUrl(bool clicked) {
@@ -363,10 +353,10 @@ void FireBaseBridge::addIconOnBanner() {
         return;
     const std::size_t wanted = iconBannerCount_ > 0 ? static_cast<std::size_t>(iconBannerCount_) : 0;
     const std::size_t count = std::min(wanted, icons_.size());
-    if (count == 0)
-        return;
     icons_ = pickInPriorityOrder(std::move(icons_), count);
     iconBanner_->removeAllChildren();
+    if (count == 0)
+        return;
 
     const float width = iconBannerSize_.width;
     const float height = iconBannerSize_.height;
@@ -393,16 +383,16 @@ void FireBaseBridge::addIconOnBanner() {
 }
 
 // ---- Native callbacks: Java may call them on any thread. Each copies what Java handed over
-// while the Java arguments are valid, then posts the answer to the main thread.
+// while the Java arguments are valid; the answer runs at once on the main thread and is posted
+// there from any other thread.
 
 namespace {
 
 void postAnswer(std::function<void(FireBaseBridge&)> answer) {
-    engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
-        [answer = std::move(answer)] {
-            if (manager)
-                answer(*manager);
-        });
+    engine::Director::getInstance()->getScheduler()->runOnMainThread([answer = std::move(answer)] {
+        if (manager)
+            answer(*manager);
+    });
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The library's one door to the app's Firebase driver on the Java side: analytics events,
 // database reads and transactional updates, storage addresses and downloads, and the dormant
 // cross-promotion alert and icon strip. Requests are static Java calls; each answer comes back
-// as a native callback, is moved to the engine's main thread, and reaches the one callback kept
-// for its path or key, once.
+// as a native callback (posted to the engine's main thread when Java calls from another one) and
+// reaches the one callback kept for its path or key, once.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +60,7 @@ public:
     void deleteIconBanner();
     const std::vector<HouseIcon>& getHouseIcons() const { return icons_; }
 
-    // Answers from Java, run on the main thread (the exported callbacks post them here).
+    // Answers from Java, run on the main thread (the exported callbacks bring them there).
     void gotConnected(bool connected);
     void gotStringValue(const std::string& value, const std::string& key);
     void gotIntValue(int value, const std::string& path, bool ok);

@@ -233,6 +233,15 @@ void Scheduler::runFunctionsPostedToMainThread() {
         function();
 }
 
+void Scheduler::runOnMainThread(std::function<void()> function) {
+    if (!function)
+        return;
+    if (isMainThread())
+        function();
+    else
+        performFunctionInMainThread(std::move(function));
+}
+
 void Scheduler::removeAllFunctionsToBePerformedInMainThread() {
     std::lock_guard lock(postedMutex_);
     posted_.clear();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -61,6 +62,12 @@ public:
     void runFunctionsPostedToMainThread();
     void removeAllFunctionsToBePerformedInMainThread();
 
+    // The main thread is the one that made the scheduler: the director makes it at launch,
+    // before any platform call-back can arrive.
+    bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
+    // Runs `function` at once when called on the main thread, else posts it as above.
+    void runOnMainThread(std::function<void()> function);
+
 private:
     struct Timer;
     struct UpdateEntry;
@@ -75,6 +82,7 @@ private:
     bool updating_ = false;
     uint64_t nextOrder_ = 0;
 
+    const std::thread::id mainThread_ = std::this_thread::get_id();
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
 };

@@ -71,11 +71,14 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         log("EventDispatcher: a scene-graph listener needs a listener and a node");
         return;
     }
+    if (listener->registered_) {
+        log("EventDispatcher: the listener is already registered; ignored");
+        return;
+    }
     listener->node_ = node;
     listener->fixedPriority_ = 0;
+    listener->paused_ = !node->isRunning();
     addListener(listener);
-    if (listener->registered_)
-        listener->paused_ = !node->isRunning();
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
@@ -83,19 +86,17 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         log("EventDispatcher: null listener ignored");
         return;
     }
-    if (!listener->registered_) {
-        listener->node_ = nullptr;
-        listener->fixedPriority_ = fixedPriority;
-        listener->paused_ = false;
-    }
-    addListener(listener);
-}
-
-void EventDispatcher::addListener(EventListener* listener) {
     if (listener->registered_) {
         log("EventDispatcher: the listener is already registered; ignored");
         return;
     }
+    listener->node_ = nullptr;
+    listener->fixedPriority_ = fixedPriority;
+    listener->paused_ = false;
+    addListener(listener);
+}
+
+void EventDispatcher::addListener(EventListener* listener) {
     if (!listener->checkAvailable()) {
         log("EventDispatcher: the listener \"%s\" has no call-back; ignored",
             listener->getListenerID().c_str());

@@ -84,6 +84,11 @@ public:
                                                                                const char* signature,
                                                                                const Args&... args);
 
+    // Calls a static void method that getStaticMethodInfo found, with the arguments converted in
+    // order; their local references are deleted, the class's stays with the caller.
+    template <class... Args>
+    static void callStaticVoidMethod(const JniMethodInfo& info, const Args&... args);
+
 private:
     // Finds the method, converts the arguments and runs `call` on them; the local references of
     // the class and the arguments are deleted afterwards. Empty when the method is missing.
@@ -145,6 +150,15 @@ bool JniHelper::callStaticVoidMethod(const std::string& className, const char* m
         return true;
     };
     return invoke(className, methodName, signature, call, args...).has_value();
+}
+
+template <class... Args>
+void JniHelper::callStaticVoidMethod(const JniMethodInfo& info, const Args&... args) {
+    JniArguments arguments;
+    arguments.bind(info.env);
+    (arguments.add(args), ...);
+    info.env->CallStaticVoidMethodA(info.classID, info.methodID, arguments.data());
+    clearException(info.env);
 }
 
 template <class... Args>

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/EmbeddedImageData.h"
 #include "engine/render/SdlImageDecoder.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture2D.h"
 #include "engine/scene/TextureCache.h"
@@ -27,7 +29,7 @@ namespace {
 constexpr int kCircleSegments = 20;
 constexpr uint64_t kLineCacheFrames = 120;
 constexpr int kDefaultParticleSize = 32;
-constexpr std::size_t kStretchCacheBytes = 96u << 20;
+constexpr std::size_t kStretchCacheBytes = 48u << 20;
 
 Color4B shownColor(const Node* node) {
     return Color4B(node->getDisplayedColor(), node->getDisplayedOpacity());
@@ -194,10 +196,25 @@ void SceneRenderer::collect(Node* node, const AffineTransform& parentToWorld, Co
         collectOwnDrawing(clip, toWorld, *content);
         for (Node* child : clip->getChildrenInDrawOrder())
             collect(child, toWorld, *content);
-        if (Node* stencilNode = clip->getStencil())
+        Rect stencilBounds;
+        if (Node* stencilNode = clip->getStencil()) {
             collect(stencilNode, toWorld, *stencil);
-        out.push_back({clip->getGlobalZOrder(),
-                       [this, clip, content, stencil] { drawClipped(clip, *content, *stencil); }});
+            stencilBounds = worldBounds(stencilNode, toWorld);
+        }
+        out.push_back({clip->getGlobalZOrder(), [this, clip, stencilBounds, content, stencil] {
+                           drawClipped(clip, stencilBounds, *content, *stencil);
+                       }});
+        return;
+    }
+
+    if (auto* scroll = dynamic_cast<ScrollView*>(node); scroll && scroll->isClippingEnabled()) {
+        // A scroll view shows its content only inside its own rectangle.
+        auto content = std::make_shared<CommandList>();
+        for (Node* child : scroll->getChildrenInDrawOrder())
+            collect(child, toWorld, *content);
+        const Rect bounds = toWorld.apply(Rect(Vec2::ZERO, scroll->getContentSize()));
+        out.push_back(
+            {scroll->getGlobalZOrder(), [this, content, bounds] { drawScissored(bounds, *content); }});
         return;
     }
 
@@ -366,7 +383,7 @@ void SceneRenderer::drawDrawNode(DrawNode* node, const AffineTransform& toWorld)
 }
 
 void SceneRenderer::drawParticles(ParticleSystem* particles, const AffineTransform& toWorld) {
-    SDL_Texture* texture = particleTexture(particles->getTextureFileName());
+    SDL_Texture* texture = particleTexture(particles);
     if (texture) {
         // Additive particles (destination factor ONE) glow; the rest blend.
         SDL_SetTextureBlendMode(
@@ -378,7 +395,6 @@ void SceneRenderer::drawParticles(ParticleSystem* particles, const AffineTransfo
         const float half = particle.size / 2;
         if (half <= 0)
             continue;
-        // Free particles stay where they were emitted: their place is in world points.
         const float radians = -particle.rotation * static_cast<float>(M_PI) / 180;
         const float cosine = std::cos(radians) * half;
         const float sine = std::sin(radians) * half;
@@ -386,18 +402,66 @@ void SceneRenderer::drawParticles(ParticleSystem* particles, const AffineTransfo
                                  {cosine + sine, sine - cosine},
                                  {cosine - sine, sine + cosine},
                                  {-cosine - sine, -sine + cosine}};
+        // The emitter's scale and turn apply to every particle; a free one keeps the place the
+        // emitter had when it was emitted.
+        const Vec2 shift = free ? particle.startPosition - toWorld.apply(Vec2::ZERO) : Vec2::ZERO;
         Vec2 corners[4];
-        for (int i = 0; i < 4; ++i) {
-            corners[i] = free ? particle.startPosition + particle.position + offsets[i]
-                              : toWorld.apply(particle.position + offsets[i]);
-        }
+        for (int i = 0; i < 4; ++i)
+            corners[i] = shift + toWorld.apply(particle.position + offsets[i]);
         quad(texture, corners, uv, tinted(particle.color, particles));
     }
 }
 
 // ---- clipping -------------------------------------------------------------------------------
 
-void SceneRenderer::drawClipped(ClippingNode* clip, CommandList& content, CommandList& stencil) {
+Rect SceneRenderer::worldBounds(Node* node, const AffineTransform& parentToWorld) {
+    if (!node->isVisible())
+        return Rect();
+    const AffineTransform toWorld = node->getNodeToParentTransform().concat(parentToWorld);
+    // Particles fly wherever they go: a stencil of them may cover any part of the screen.
+    if (dynamic_cast<ParticleSystem*>(node))
+        return Rect(-1e6f, -1e6f, 2e6f, 2e6f);
+    Rect own(Vec2::ZERO, node->getContentSize());
+    if (auto* shapes = dynamic_cast<DrawNode*>(node))
+        own = shapes->getGeometryBounds();
+    Rect bounds = own.size.width > 0 || own.size.height > 0 ? toWorld.apply(own) : Rect();
+    for (Node* child : node->getChildren()) {
+        const Rect childBounds = worldBounds(child, toWorld);
+        if (childBounds.size.width <= 0 && childBounds.size.height <= 0)
+            continue;
+        if (bounds.size.width <= 0 && bounds.size.height <= 0) {
+            bounds = childBounds;
+            continue;
+        }
+        const float minX = std::min(bounds.getMinX(), childBounds.getMinX());
+        const float minY = std::min(bounds.getMinY(), childBounds.getMinY());
+        bounds = Rect(minX, minY, std::max(bounds.getMaxX(), childBounds.getMaxX()) - minX,
+                      std::max(bounds.getMaxY(), childBounds.getMaxY()) - minY);
+    }
+    return bounds;
+}
+
+void SceneRenderer::drawScissored(const Rect& worldBounds, CommandList& content) {
+    const Vec2Screen topLeft = toScreen(Vec2(worldBounds.getMinX(), worldBounds.getMaxY()));
+    SDL_Rect wanted{static_cast<int>(std::floor(topLeft.x)), static_cast<int>(std::floor(topLeft.y)),
+                    static_cast<int>(std::ceil(worldBounds.size.width)),
+                    static_cast<int>(std::ceil(worldBounds.size.height))};
+    // Nested scroll views show only where both let through.
+    const bool wasClipping = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    SDL_Rect previous{};
+    SDL_RenderGetClipRect(renderer_, &previous);
+    SDL_Rect clip = wanted;
+    if (wasClipping && !SDL_IntersectRect(&wanted, &previous, &clip))
+        return;
+    if (clip.w <= 0 || clip.h <= 0)
+        return;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    run(content);
+    SDL_RenderSetClipRect(renderer_, wasClipping ? &previous : nullptr);
+}
+
+void SceneRenderer::drawClipped(ClippingNode* clip, const Rect& stencilBounds, CommandList& content,
+                                CommandList& stencil) {
     if (!clip->getStencil()) {
         run(content);
         return;
@@ -433,9 +497,23 @@ void SceneRenderer::drawClipped(ClippingNode* clip, CommandList& content, Comman
         }
         SDL_SetTextureBlendMode(layer.composed, SDL_BLENDMODE_BLEND);
     }
+    // Content shows only inside the stencil, so only that part of the picture is worked on;
+    // inverted, the content shows everywhere else too.
+    const bool inverted = clip->isInverted();
+    SDL_Rect area{0, 0, width, height};
+    if (!inverted) {
+        const Vec2Screen topLeft = toScreen(Vec2(stencilBounds.getMinX(), stencilBounds.getMaxY()));
+        const SDL_Rect wanted{static_cast<int>(std::floor(topLeft.x)) - 1,
+                              static_cast<int>(std::floor(topLeft.y)) - 1,
+                              static_cast<int>(std::ceil(stencilBounds.size.width)) + 3,
+                              static_cast<int>(std::ceil(stencilBounds.size.height)) + 3};
+        const SDL_Rect whole = area;
+        if (!SDL_IntersectRect(&wanted, &whole, &area))
+            return;
+    }
     ++stats_.clippingPasses;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    std::vector<uint32_t> contentPixels(static_cast<std::size_t>(width) * height);
+    std::vector<uint32_t> contentPixels(static_cast<std::size_t>(area.w) * area.h);
     std::vector<uint32_t> maskPixels(contentPixels.size());
 
     auto drawInto = [&](SDL_Texture* target, CommandList& commands, std::vector<uint32_t>& pixels) {
@@ -443,10 +521,12 @@ void SceneRenderer::drawClipped(ClippingNode* clip, CommandList& content, Comman
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
+        SDL_RenderSetClipRect(renderer_, &area);
         ++clippingDepth_;
         run(commands);
         --clippingDepth_;
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4);
+        SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), area.w * 4);
+        SDL_RenderSetClipRect(renderer_, nullptr);
     };
     drawInto(layer.content, content, contentPixels);
     // An alpha threshold of 1 or more takes the stencil's whole shapes, not its picture's alpha.
@@ -457,7 +537,6 @@ void SceneRenderer::drawClipped(ClippingNode* clip, CommandList& content, Comman
     stencilGeometryOnly_ = wasGeometryOnly;
     SDL_SetRenderTarget(renderer_, previous);
 
-    const bool inverted = clip->isInverted();
     const uint32_t limit =
         threshold >= 1 ? 0 : static_cast<uint32_t>(std::clamp(threshold, 0.0f, 1.0f) * 255);
     for (std::size_t i = 0; i < contentPixels.size(); ++i) {
@@ -476,8 +555,8 @@ void SceneRenderer::drawClipped(ClippingNode* clip, CommandList& content, Comman
         };
         contentPixels[i] = (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
     }
-    SDL_UpdateTexture(layer.composed, nullptr, contentPixels.data(), width * 4);
-    SDL_RenderCopy(renderer_, layer.composed, nullptr, nullptr);
+    SDL_UpdateTexture(layer.composed, &area, contentPixels.data(), area.w * 4);
+    SDL_RenderCopy(renderer_, layer.composed, &area, &area);
 }
 
 // ---- primitives -----------------------------------------------------------------------------
@@ -744,23 +823,40 @@ SDL_Texture* SceneRenderer::textureOf(Texture2D* texture) {
     return uploaded;
 }
 
-SDL_Texture* SceneRenderer::particleTexture(const std::string& file) {
-    if (file.empty())
+SDL_Texture* SceneRenderer::particleTexture(const ParticleSystem* particles) {
+    const std::string& file = particles->getTextureFileName();
+    const bool embedded = particles->hasEmbeddedTexture();
+    if (file.empty() && !embedded)
         return defaultParticleTexture_;
-    if (auto found = particleTextures_.find(file); found != particleTextures_.end())
+    const std::string key = file + "|" + (embedded ? particles->getPlistFile() : std::string());
+    if (auto found = particleTextures_.find(key); found != particleTextures_.end())
         return found->second;
+
+    // The named picture when it is there, else the one the file carries inside.
+    auto* files = FileUtils::getInstance();
+    SDL_Surface* surface = nullptr;
+    if (const std::string path = file.empty() ? std::string() : files->fullPathForFilename(file);
+        !path.empty())
+        surface = SdlImageDecoder::decode(files->getDataFromFile(path), file.c_str());
+    if (!surface && embedded) {
+        const ValueMap plist = files->getValueMapFromFile(particles->getPlistFile());
+        const std::vector<uint8_t> bytes =
+            EmbeddedImageData::decode(valueAt(plist, "textureImageData").asString());
+        if (bytes.empty())
+            log("render: the picture inside %s is broken", particles->getPlistFile().c_str());
+        else
+            surface = SdlImageDecoder::decode(bytes, particles->getPlistFile().c_str());
+    }
     SDL_Texture* texture = defaultParticleTexture_;
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-    const std::vector<uint8_t> bytes =
-        path.empty() ? std::vector<uint8_t>() : FileUtils::getInstance()->getDataFromFile(path);
-    if (bytes.empty()) {
-        log("render: particle picture %s not found; drawing soft dots", file.c_str());
-    } else if (SDL_Surface* surface = SdlImageDecoder::decode(bytes, file.c_str())) {
+    if (surface) {
         if (SDL_Texture* uploaded = uploadSurface(renderer_, surface))
             texture = uploaded;
         SDL_FreeSurface(surface);
+    } else {
+        log("render: no particle picture for %s; drawing soft dots",
+            file.empty() ? particles->getPlistFile().c_str() : file.c_str());
     }
-    particleTextures_[file] = texture;
+    particleTextures_[key] = texture;
     return texture;
 }
 

@@ -70,7 +70,11 @@ private:
     void drawLabel(Label* label, const AffineTransform& toWorld);
     void drawDrawNode(DrawNode* node, const AffineTransform& toWorld);
     void drawParticles(ParticleSystem* particles, const AffineTransform& toWorld);
-    void drawClipped(ClippingNode* clip, CommandList& content, CommandList& stencil);
+    void drawClipped(ClippingNode* clip, const Rect& stencilBounds, CommandList& content,
+                     CommandList& stencil);
+    // What a subtree covers on the screen, in world points (nothing for what is hidden).
+    static Rect worldBounds(Node* node, const AffineTransform& parentToWorld);
+    void drawScissored(const Rect& worldBounds, CommandList& content);
 
     // Corners in world points: bottom left, bottom right, top right, top left; texture
     // coordinates 0..1 in the same order.
@@ -86,7 +90,7 @@ private:
     void submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices);
 
     SDL_Texture* textureOf(Texture2D* texture);
-    SDL_Texture* particleTexture(const std::string& file);
+    SDL_Texture* particleTexture(const ParticleSystem* particles);
     SDL_Texture* lineTexture(const std::string& text, const std::string& fontPath, float size, bool bold,
                              int& width, int& height);
     void dropUnusedLines();

@@ -131,6 +131,9 @@ void Director::setNextScene() {
     nextScene_ = nullptr;
     const bool nextIsTransition = dynamic_cast<TransitionScene*>(next.get()) != nullptr;
     RefPtr<Scene> previous = runningScene_;
+    // Switched before the exits: a finished transition's exit is where its incoming scene hears
+    // that its entry is over, and that scene is the running one by then.
+    runningScene_ = next;
     // A transition exits the scene it leaves itself, once it is over.
     if (previous && !nextIsTransition && previous != next) {
         previous->onExitTransitionDidStart();
@@ -138,7 +141,6 @@ void Director::setNextScene() {
         if (sendCleanupToScene_)
             previous->cleanup();
     }
-    runningScene_ = next;
     // A scene that a transition already brought in is running; every other one enters here.
     if (runningScene_ && !runningScene_->isRunning()) {
         runningScene_->onEnter();

@@ -6,7 +6,7 @@
 #include "AdConstants.h"
 #include "AdfurikunNativeManager.h"
 #include "InterstitialBridge.h"
-#include "JavaSide.h"
+#include "BridgeFixture.h"
 #include "adkit/ADFMovieNative.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Settings.h"

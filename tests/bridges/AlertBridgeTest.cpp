@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "AlertBridge.h"
-#include "JavaSide.h"
+#include "BridgeFixture.h"
+#include "engine/base/Scheduler.h"
+#include "engine/scene/Director.h"
 #include "tests/support/LogCapture.h"
 
 using bridges_test::assertionText;
@@ -41,7 +43,14 @@ void fireClosed(int tag, int buttonIndex, bool onNewThread) {
 
 }  // namespace
 
-class AlertBridgeTest : public BridgeTest {};
+class AlertBridgeTest : public BridgeTest {
+protected:
+    void SetUp() override {
+        BridgeTest::SetUp();
+        // The director, made here first, makes this test thread the main thread.
+        ASSERT_TRUE(engine::Director::getInstance()->getScheduler()->isMainThread());
+    }
+};
 
 TEST_F(AlertBridgeTest, ShowAlertPassesTagTitlesAndUpToThreeButtons) {
     RecordingListener listener;
@@ -82,16 +91,19 @@ TEST_F(AlertBridgeTest, ShowAlertPassesTagTitlesAndUpToThreeButtons) {
 }
 
 TEST_F(AlertBridgeTest, AnswerFromAnyJavaThreadReachesTheListenerOnceOnTheMainThread) {
+    // On the main thread the listener hears the answer inside the native callback; from another
+    // thread it waits for the main thread's next frame.
     struct Case {
         const char* name;
         bool onNewThread;
     };
-    const Case cases[] = {{"calling thread", false}, {"new Java thread", true}};
+    const Case cases[] = {{"main thread", false}, {"new Java thread", true}};
     for (const Case& c : cases) {
         RecordingListener listener;
         AlertBridge::showAlert(&listener, 5, "T", "M", "Yes", "No", nullptr);
         fireClosed(5, 1, c.onNewThread);
-        EXPECT_TRUE(listener.answers.empty()) << c.name << ": answered before the main thread ran";
+        EXPECT_EQ(listener.answers.size(), c.onNewThread ? 0u : 1u)
+            << c.name << ": answered at the wrong time";
         runMainThreadQueue();
         ASSERT_EQ(listener.answers.size(), 1u) << c.name;
         EXPECT_EQ(listener.answers[0].tag, 5) << c.name;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "BannerBridge.h"
-#include "JavaSide.h"
+#include "BridgeFixture.h"
 #include "engine/platform/Settings.h"
 
 using bridges_test::assertionText;

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "FireBaseBridge.h"
-#include "JavaSide.h"
+#include "BridgeFixture.h"
 #include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
 #include "engine/platform/Settings.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
@@ -130,7 +132,14 @@ void fireGotFile(const Bytes& data, const char* path, bool ok, bool onNewThread)
 
 }  // namespace
 
-class FireBaseBridgeTest : public BridgeTest {};
+class FireBaseBridgeTest : public BridgeTest {
+protected:
+    void SetUp() override {
+        BridgeTest::SetUp();
+        // The director, made here first, makes this test thread the main thread.
+        ASSERT_TRUE(engine::Director::getInstance()->getScheduler()->isMainThread());
+    }
+};
 
 TEST_F(FireBaseBridgeTest, EachRequestMakesExactlyItsJavaCall) {
     engine::Settings::getInstance()->set(FireBaseBridge::kStorageBucketKey, "gs://escape-test.example");
@@ -151,6 +160,11 @@ TEST_F(FireBaseBridgeTest, EachRequestMakesExactlyItsJavaCall) {
         {"analyticsWithParameters pairs only what has a partner",
          [] {
              bridge()->analyticsWithParameters("e", {"a", "b", "c"}, {"1"});
+         },
+         {"analyticsWithParameters|e|[a]|[1]"}},
+        {"analyticsWithParameters: the values take the length of the keys",
+         [] {
+             bridge()->analyticsWithParameters("e", {"a"}, {"1", "2", "3"});
          },
          {"analyticsWithParameters|e|[a]|[1]"}},
         {"loadingStringValue", [] { bridge()->loadingStringValue("notice"); }, {"loadingStringValue|notice"}},
@@ -211,11 +225,13 @@ TEST_F(FireBaseBridgeTest, TransactionPostSendsBothArraysAndADecimalKey) {
 }
 
 TEST_F(FireBaseBridgeTest, AnswersFromJavaThreadsReachTheirCallbackOnceOnTheMainThread) {
+    // On the main thread an answer runs inside the native callback; from another thread it waits
+    // for the main thread's next frame.
     struct Case {
         const char* name;
         bool onNewThread;
     };
-    const Case cases[] = {{"calling thread", false}, {"new Java thread", true}};
+    const Case cases[] = {{"main thread", false}, {"new Java thread", true}};
     for (const Case& c : cases) {
         const std::string path = std::string("threads/") + c.name;
         std::vector<std::thread::id> threads;
@@ -240,7 +256,7 @@ TEST_F(FireBaseBridgeTest, AnswersFromJavaThreadsReachTheirCallbackOnceOnTheMain
         fireGotIntValue(-7, path.c_str(), true, c.onNewThread);
         fireGotURL("https://例え.jp/脱出😀?a=1", path.c_str(), true, c.onNewThread);
         fireGotFile({0x00, 0xff, 0x7f, 0x80}, path.c_str(), false, c.onNewThread);
-        EXPECT_TRUE(threads.empty()) << c.name << ": answered before the main thread ran";
+        EXPECT_EQ(threads.size(), c.onNewThread ? 0u : 3u) << c.name << ": answered at the wrong time";
         runMainThreadQueue();
         EXPECT_EQ(intAnswer, -7) << c.name;
         EXPECT_EQ(urlAnswer, "https://例え.jp/脱出😀?a=1") << c.name;
@@ -254,6 +270,30 @@ TEST_F(FireBaseBridgeTest, AnswersFromJavaThreadsReachTheirCallbackOnceOnTheMain
         runMainThreadQueue();
         EXPECT_EQ(threads.size(), 3u) << c.name;
     }
+    drainJavaCalls();
+}
+
+TEST_F(FireBaseBridgeTest, AnAnswerGivenInsideTheRequestFindsItsCallback) {
+    setJavaAnswer("loadingIntValue", "12");
+    std::vector<int> answers;
+    bridge()->loadingIntValue("at once", [&](bool ok, int value) {
+        EXPECT_TRUE(ok);
+        answers.push_back(value);
+    });
+    EXPECT_EQ(answers, std::vector<int>{12});
+    EXPECT_EQ(drainJavaCalls(), Calls{"loadingIntValue|at once"});
+    fireGotIntValue(13, "at once", true, false);
+    EXPECT_EQ(answers, std::vector<int>{12}) << "the callback was kept after its answer";
+}
+
+TEST_F(FireBaseBridgeTest, ASkippedRequestLeavesTheWaitingCallbackOfItsPath) {
+    std::vector<std::string> called;
+    bridge()->getURL("kept", [&](bool, const char* url) { called.push_back(std::string("first ") + url); });
+    useEmptyJavaPackage();
+    bridge()->getURL("kept", [&](bool, const char*) { called.push_back("skipped"); });
+    engine::Settings::getInstance()->clearForTesting();
+    fireGotURL("u", "kept", true, false);
+    EXPECT_EQ(called, std::vector<std::string>{"first u"});
     drainJavaCalls();
 }
 
@@ -302,6 +342,18 @@ TEST_F(FireBaseBridgeTest, ARequestMadeInsideTheCallbackStaysPending) {
              });
          },
          [](const std::string& path) { fireGotIntValue(1, path.c_str(), true, true); }},
+        {"loadingMap",
+         [](const std::string& path, std::function<void()> again, std::vector<int>& calls) {
+             bridge()->loadingMap(path.c_str(), [again, &calls](bool, std::map<std::string, int>) {
+                 calls.push_back(1);
+                 again();
+             });
+         },
+         [](const std::string& path) {
+             ArrayFire java;
+             java.fire("fireGotMapValue", "([Ljava/lang/String;[ILjava/lang/String;ZZ)V", java.strings({"a"}),
+                       java.ints({1}), java.text(path.c_str()), JNI_TRUE, JNI_FALSE);
+         }},
     };
     for (const Case& c : cases) {
         const std::string path = std::string("again/") + c.name;
@@ -483,6 +535,22 @@ TEST_F(FireBaseBridgeTest, IconStripShowsTheWantedCountWithPriorityIconsFirst) {
     for (const std::string& url : urls)
         opened.push_back("openUrl|" + url);
     EXPECT_EQ(drainJavaCalls(), opened);
+    bridge()->deleteIconBanner();
+}
+
+TEST_F(FireBaseBridgeTest, AStripOfNoIconsKeepsNoIcons) {
+    // Asking for no icons empties the list, and icons that arrive later are not kept either.
+    engine::Sprite* strip = bridge()->getIconBanner(engine::Size(300, 100), 0);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(bridge()->getHouseIcons().empty());
+    ArrayFire java;
+    const Bytes icon = pngOfSize(64, 64);
+    testing_support::LogCapture log;
+    java.fire("fireGotIcons", "([Ljava/lang/String;[[B[ZZ)V", java.strings({"u0", "u1"}),
+              java.byteArrays({icon, icon}), java.flags({true, false}), JNI_FALSE);
+    EXPECT_TRUE(log.contains("IconSprite格納終了 2"));
+    EXPECT_TRUE(bridge()->getHouseIcons().empty());
+    EXPECT_EQ(strip->getChildrenCount(), 0u);
     bridge()->deleteIconBanner();
 }
 

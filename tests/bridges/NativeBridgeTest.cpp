@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "JavaSide.h"
+#include "BridgeFixture.h"
 #include "NativeBridge.h"
 #include "NotificationBridge.h"
+#include "engine/base/Assert.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Settings.h"
 #include "tests/support/LogCapture.h"
@@ -46,6 +47,9 @@ TEST_F(NativeBridgeCalls, EachOperationMakesExactlyItsJavaCall) {
          {"share|jp.naver.line.android|t|/p.png"}},
         {"share type out of range shares nothing",
          [] { NativeBridge::openShareMenu(static_cast<ShareType>(4), "t", "/p.png"); },
+         {}},
+        {"negative share type shares nothing",
+         [] { NativeBridge::openShareMenu(static_cast<ShareType>(-1), "t", "/p.png"); },
          {}},
         {"null texts cross as null",
          [] { NativeBridge::openShareMenu(nullptr, nullptr); },
@@ -156,6 +160,45 @@ TEST_F(NativeBridgeCalls, MissingMethodsAnswerTheirDefaultsOrAssert) {
         EXPECT_NE(what.find(": false"), std::string::npos) << c.name << ": " << what;
         EXPECT_FALSE(engine::JniHelper::getEnv()->ExceptionCheck()) << c.name;
     }
+    engine::Settings::getInstance()->clearForTesting();
+    EXPECT_EQ(drainJavaCalls(), Calls{});
+}
+
+// Where the assertion does not stop the process, each asserting row fails it once and answers
+// its fallback: a tablet, not online (unknown is not online), no storage, no OS version.
+TEST_F(NativeBridgeCalls, MissingMethodsAnswerFallbacksWhenTheAssertionReturns) {
+    std::vector<engine::AssertionFailure> failures;
+    const engine::AssertHandler throwing = engine::setAssertHandler(
+        [&](const engine::AssertionFailure& failure) { failures.push_back(failure); });
+    useEmptyJavaPackage();
+    struct Case {
+        const char* name;
+        std::function<std::string()> call;
+        std::string expected;
+    };
+    const char* phone = "phone-unit";
+    const char* tablet = "tablet-unit";
+    const Case cases[] = {
+        {"isTablet", [] { return std::string(NativeBridge::isTablet() ? "true" : "false"); }, "true"},
+        {"judgeID", [&] { return std::string(NativeBridge::judgeID(phone, tablet)); }, tablet},
+        {"isOnline", [] { return std::string(NativeBridge::isOnline() ? "true" : "false"); }, "false"},
+        {"storageAvailableMb", [] { return std::to_string(NativeBridge::storageAvailableMb()); }, "0"},
+        {"getOSVersion", [] { return NativeBridge::getOSVersion(); }, ""},
+        {"openShareMenu type 1",
+         [] {
+             NativeBridge::openShareMenu(ShareTypeTwitter, "t", "/p.png");
+             return std::string();
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        failures.clear();
+        EXPECT_EQ(c.call(), c.expected) << c.name;
+        ASSERT_EQ(failures.size(), 1u) << c.name;
+        EXPECT_NE(failures[0].file.find("Classes/Utils/NativeBridge"), std::string::npos) << c.name;
+        EXPECT_EQ(failures[0].message, "false") << c.name;
+    }
+    engine::setAssertHandler(throwing);
     engine::Settings::getInstance()->clearForTesting();
     EXPECT_EQ(drainJavaCalls(), Calls{});
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "JavaSide.h"
+#include "BridgeFixture.h"
 #include "NotificationBridge.h"
 #include "tests/support/LogCapture.h"
 

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "JavaSide.h"
+#include "BridgeFixture.h"
 #include "engine/jni/JniHelper.h"
 #include "engine/jni/Utf16.h"
 

@@ -10,42 +10,17 @@
 #include "DataManager.h"
 #include "EscapeDataManager.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/jni/JniHelper.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
+#include "tests/support/JavaSide.h"
 
 namespace data_test {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// One JVM per process, running the stand-in Java side.
-class JavaEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_TRUE(engine::JniHelper::createEmbeddedJavaVM({
-            "-Djava.class.path=" ESCAPE_STANDINS_JAR,
-            "-Descape.gameLibrary=" ESCAPE_GAME_LIBRARY,
-        }));
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const javaEnvironment =
-    ::testing::AddGlobalTestEnvironment(new JavaEnvironment);
-
-const std::string recorderClass = std::string(ESCAPE_JAVA_PACKAGE) + "/Recorder";
-
-std::vector<std::string> drainJavaCalls() {
-    return engine::JniHelper::callStaticStringArrayMethod(recorderClass, "drain", "()[Ljava/lang/String;")
-        .value_or(std::vector<std::string>{"<no Java side>"});
-}
-
-}  // namespace
 
 void DataTest::SetUp() {
     char pattern[] = "/tmp/escape-data-XXXXXX";
@@ -62,7 +37,7 @@ void DataTest::SetUp() {
     engine::Device::getInstance()->reset();
     engine::Director::getInstance()->reset();
     engine::Clock::setOverride(nullptr);
-    ASSERT_TRUE(engine::JniHelper::callStaticVoidMethod(recorderClass, "reset", "()V"));
+    ASSERT_TRUE(testing_support::resetJavaSide());
     audio_ = std::make_shared<engine::RecordingAudioBackend>();
     engine::AudioEngine::getInstance()->setBackend(audio_);
     setLanguageTag("en-US");
@@ -125,8 +100,7 @@ int64_t DataTest::localNoon(int year, int month, int day) {
 }
 
 void DataTest::setJavaAnswer(const std::string& method, const std::string& value) {
-    ASSERT_TRUE(engine::JniHelper::callStaticVoidMethod(
-        recorderClass, "setAnswer", "(Ljava/lang/String;Ljava/lang/String;)V", method, value));
+    testing_support::setJavaAnswer(method, value);
 }
 
 void DataTest::setLanguageTag(const std::string& tag) {
@@ -136,7 +110,7 @@ void DataTest::setLanguageTag(const std::string& tag) {
 
 std::vector<std::string> DataTest::sharesSent() {
     std::vector<std::string> shares;
-    for (const std::string& call : drainJavaCalls()) {
+    for (const std::string& call : testing_support::drainJavaCalls()) {
         if (call.rfind("postTweet|", 0) == 0 || call.rfind("share|", 0) == 0)
             shares.push_back(call);
     }

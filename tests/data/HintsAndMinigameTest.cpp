@@ -78,6 +78,57 @@ TEST_F(HintsTest, OddKeysAndEmptyTables) {
     }
 }
 
+// A key far beyond the flags in play must not make the search count up to it.
+TEST_F(HintsTest, HugeKeysAnswerAtOnce) {
+    struct Case {
+        const char* name;
+        ValueMap table;
+        std::vector<int> set;
+        int goal;
+    };
+    const Case cases[] = {
+        {"a huge key after the set flags",
+         {{"1", hintEntry("a")}, {"2000000000", hintEntry("b")}},
+         {1},
+         2000000000},
+        {"the huge key set too stays on offer",
+         {{"1", hintEntry("a")}, {"2147483647", hintEntry("b")}},
+         {1, 2147483647},
+         2147483647},
+        {"a key beyond int bounds the search at the largest ID",
+         {{"1", hintEntry("a")}, {"99999999999", hintEntry("b")}},
+         {1},
+         2147483647},
+        {"a huge key behind an unset goal", {{"3", hintEntry("a")}, {"2000000000", hintEntry("b")}}, {}, 3},
+        {"zero-padded huge key is no goal",
+         {{"02000000000", hintEntry("a")}, {"7", hintEntry("b")}},
+         {7},
+         2000000000},
+    };
+    for (const Case& c : cases) {
+        writeOverride("sources/flag.plist", Value(c.table));
+        data().resetAllData(true);
+        for (int flag : c.set)
+            data().setEnableFlag(flag);
+        testing_support::LogCapture capture;
+        EXPECT_EQ(data().getFlagIDForHint(), c.goal) << c.name;
+        EXPECT_LE(capture.count("は存在しません"), 1000) << c.name;
+    }
+    // The flags skipped on the way to an ordinary goal are each reported once.
+    writeOverride(
+        "sources/flag.plist",
+        Value(ValueMap{{"1", hintEntry("a")}, {"4", hintEntry("b")}, {"2000000000", hintEntry("c")}}));
+    data().resetAllData(true);
+    data().setEnableFlag(1);
+    data().setEnableFlag(3);
+    data().setEnableFlag(4);
+    testing_support::LogCapture capture;
+    EXPECT_EQ(data().getFlagIDForHint(), 2000000000);
+    EXPECT_EQ(capture.count("flag2は存在しません"), 1);
+    EXPECT_EQ(capture.count("flag3は存在しません"), 0) << "a set flag is passed silently";
+    EXPECT_EQ(capture.count("flag5は存在しません"), 1);
+}
+
 TEST_F(HintsTest, TextsTitlesAndFallbacks) {
     setLanguageTag("ja-JP");
     EXPECT_EQ(data().getHintCount(), 1);

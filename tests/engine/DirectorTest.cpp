@@ -42,7 +42,7 @@ public:
     }
     void onEnterTransitionDidFinish() override {
         Scene::onEnterTransitionDidFinish();
-        note("entered");
+        note(Director::getInstance()->getRunningScene() == this ? "entered" : "entered while not running");
     }
     void onExitTransitionDidStart() override {
         note("exiting");

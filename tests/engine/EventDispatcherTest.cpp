@@ -225,6 +225,8 @@ TEST_F(EventDispatcherTest, RegistrationMistakesAreRefusedWithALogLine) {
     dispatcher()->addEventListenerWithSceneGraphPriority(noBegan, scene);
     auto* twice = listen(scene, "twice");
     dispatcher()->addEventListenerWithFixedPriority(twice, 3);
+    Node* other = addNode(scene, "other");
+    dispatcher()->addEventListenerWithSceneGraphPriority(twice, other);
     dispatcher()->addEventListenerWithSceneGraphPriority(nullptr, scene);
     EXPECT_EQ(EventListenerCustom::create("", [](EventCustom*) {}), nullptr);
     EXPECT_EQ(dispatcher()->addCustomEventListener("x", nullptr), nullptr);

@@ -8,6 +8,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TransitionFade.h"
@@ -60,6 +61,37 @@ protected:
 
     std::string whiteSquare() {
         return writePicture("white.png", 10, 10, [](int, int) { return Color4B::WHITE; });
+    }
+
+    // White particles rising from their emitter for a second or so.
+    static engine::ValueMap particleFile() {
+        engine::ValueMap file;
+        const std::pair<const char*, double> numbers[] = {
+            {"maxParticles", 40},
+            {"duration", -1},
+            {"angle", 90},
+            {"angleVariance", 40},
+            {"speed", 60},
+            {"speedVariance", 20},
+            {"particleLifespan", 1},
+            {"particleLifespanVariance", 0.3},
+            {"startParticleSize", 10},
+            {"finishParticleSize", 4},
+            {"sourcePositionVariancex", 6},
+            {"startColorRed", 1},
+            {"startColorGreen", 1},
+            {"startColorBlue", 1},
+            {"startColorAlpha", 1},
+            {"finishColorRed", 1},
+            {"finishColorGreen", 1},
+            {"finishColorBlue", 1},
+            {"finishColorAlpha", 1},
+            {"blendFuncSource", 770},
+            {"blendFuncDestination", 771},
+        };
+        for (const auto& [key, value] : numbers)
+            file[key] = engine::Value(value);
+        return file;
     }
 
     static bool inked(const Color4B& color) { return color.r > 128 && color.g > 128; }
@@ -304,33 +336,31 @@ TEST_F(SceneRendererTest, UprightCopiesFlipScaleAndFadeLikeTurnedOnes) {
         EXPECT_TRUE(near(pixel(spot.x, spot.y), spot.expected, 4)) << spot.what;
 }
 
-TEST_F(SceneRendererTest, ParticlesWithTheSameSeedAndFramesDrawTheSame) {
-    engine::ValueMap file;
-    const std::pair<const char*, double> numbers[] = {
-        {"maxParticles", 40},
-        {"duration", -1},
-        {"angle", 90},
-        {"angleVariance", 40},
-        {"speed", 60},
-        {"speedVariance", 20},
-        {"particleLifespan", 1},
-        {"particleLifespanVariance", 0.3},
-        {"startParticleSize", 10},
-        {"finishParticleSize", 4},
-        {"sourcePositionVariancex", 6},
-        {"startColorRed", 1},
-        {"startColorGreen", 1},
-        {"startColorBlue", 1},
-        {"startColorAlpha", 1},
-        {"finishColorRed", 1},
-        {"finishColorGreen", 1},
-        {"finishColorBlue", 1},
-        {"finishColorAlpha", 1},
-        {"blendFuncSource", 770},
-        {"blendFuncDestination", 771},
+TEST_F(SceneRendererTest, AScrollViewShowsItsContentOnlyInsideItsRectangle) {
+    auto* scene = sceneWithBackground();
+    auto* scroll = engine::ScrollView::create();
+    scroll->setContentSize(engine::Size(100, 100));
+    scroll->setInnerContainerSize(engine::Size(100, 300));
+    scroll->setPosition(50, 50);
+    auto* column = engine::LayerColor::create(kGreen, 100, 300);
+    scroll->addChild(column, 0);
+    scroll->setInnerContainerPosition(Vec2(0, -100));
+    scene->addChild(scroll);
+    app_->runScene(scene);
+    draw();
+    const Spot spots[] = {
+        {"inside the view", 100, 100, kGreen},
+        {"above the view, where the content goes on", 100, 170, kBackground},
+        {"below the view", 100, 30, kBackground},
     };
-    for (const auto& [key, value] : numbers)
-        file[key] = engine::Value(value);
+    expectSpots(spots, 3);
+    scroll->setClippingEnabled(false);
+    draw();
+    EXPECT_TRUE(near(pixel(100, 170), kGreen)) << "unclipped, the content shows past the view";
+}
+
+TEST_F(SceneRendererTest, ParticlesWithTheSameSeedAndFramesDrawTheSame) {
+    const engine::ValueMap file = particleFile();
     auto* scene = sceneWithBackground();
     auto* left = engine::ParticleSystemQuad::create(std::string());
     EXPECT_EQ(left, nullptr);
@@ -427,6 +457,43 @@ TEST_F(SceneRendererTest, ASpriteWhosePictureIsBrokenIsSkippedWithALogLine) {
     draw();
     EXPECT_TRUE(near(pixel(100, 100), kBackground));
     EXPECT_TRUE(app_->logged("broken.png"));
+}
+
+TEST_F(SceneRendererTest, FreeParticlesStayWhereEmittedAndGroupedOnesMoveWithTheirEmitter) {
+    struct Case {
+        const char* name;
+        engine::ParticleSystem::PositionType type;
+        int litColumn;  // where the particles are after the emitter moved from x 50 to x 150
+        int darkColumn;
+    };
+    const Case cases[] = {
+        {"free", engine::ParticleSystem::PositionType::FREE, 50, 150},
+        {"grouped", engine::ParticleSystem::PositionType::GROUPED, 150, 50},
+    };
+    for (const Case& c : cases) {
+        auto* scene = sceneWithBackground();
+        auto* system = new engine::ParticleSystemQuad();
+        ASSERT_TRUE(system->initWithDictionary(particleFile()));
+        system->autorelease();
+        system->setPositionType(c.type);
+        system->setPosition(50, 60);
+        scene->addChild(system);
+        app_->runScene(scene);
+        app_->advance(0.5f);
+        system->stopSystem();
+        system->setPosition(150, 60);
+        draw();
+        auto litPixels = [&](int column) {
+            int lit = 0;
+            for (int y = 40; y < 140; ++y) {
+                for (int x = column - 25; x < column + 25; ++x)
+                    lit += pixel(x, y) != kBackground;
+            }
+            return lit;
+        };
+        EXPECT_GT(litPixels(c.litColumn), 100) << c.name;
+        EXPECT_EQ(litPixels(c.darkColumn), 0) << c.name;
+    }
 }
 
 }  // namespace

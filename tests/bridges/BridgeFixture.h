@@ -1,5 +1,5 @@
-// The tests' handle on the stand-in Java side in the one embedded JVM of the test program: the
-// calls it received, the answers it gives, and firing its native callbacks.
+// The bridges' tests on the stand-in Java side: tables of the Java calls a bridge makes, firing
+// the stand-ins' native callbacks, the missing-method package and the assertion it raises.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,15 +9,13 @@
 #include <vector>
 
 #include "engine/jni/JniHelper.h"
+#include "tests/support/JavaSide.h"
 
 namespace bridges_test {
 
-// "package/ClassName" in the stand-in package (the build setting).
-std::string standInClass(const char* className);
-
-// The calls the stand-ins recorded since the last drain, as "method|argument|...".
-std::vector<std::string> drainJavaCalls();
-void setJavaAnswer(const std::string& method, const std::string& value);
+using testing_support::drainJavaCalls;
+using testing_support::setJavaAnswer;
+using testing_support::standInClass;
 
 // Points the bridges at the package whose classes lack every method.
 void useEmptyJavaPackage();

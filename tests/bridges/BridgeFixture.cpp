@@ -1,4 +1,4 @@
-#include "JavaSide.h"
+#include "BridgeFixture.h"
 
 #include <stdexcept>
 
@@ -8,40 +8,6 @@
 #include "engine/scene/Director.h"
 
 namespace bridges_test {
-
-namespace {
-
-// One JVM per process: a JVM cannot be made again once destroyed.
-class JavaEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_TRUE(engine::JniHelper::createEmbeddedJavaVM({
-            "-Djava.class.path=" ESCAPE_STANDINS_JAR,
-            "-Descape.gameLibrary=" ESCAPE_GAME_LIBRARY,
-            "-Xcheck:jni",
-        }));
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const javaEnvironment =
-    ::testing::AddGlobalTestEnvironment(new JavaEnvironment);
-
-}  // namespace
-
-std::string standInClass(const char* className) {
-    return std::string(ESCAPE_JAVA_PACKAGE) + "/" + className;
-}
-
-std::vector<std::string> drainJavaCalls() {
-    return engine::JniHelper::callStaticStringArrayMethod(standInClass("Recorder"), "drain",
-                                                          "()[Ljava/lang/String;")
-        .value_or(std::vector<std::string>{"<Recorder.drain missing>"});
-}
-
-void setJavaAnswer(const std::string& method, const std::string& value) {
-    ASSERT_TRUE(engine::JniHelper::callStaticVoidMethod(
-        standInClass("Recorder"), "setAnswer", "(Ljava/lang/String;Ljava/lang/String;)V", method, value));
-}
 
 void useEmptyJavaPackage() {
     engine::Settings::getInstance()->set(JavaPackage::kSettingKey, ESCAPE_JAVA_EMPTY_PACKAGE);
@@ -69,7 +35,7 @@ void runMainThreadQueue() {
 void BridgeTest::SetUp() {
     engine::Settings::getInstance()->clearForTesting();
     ASSERT_NE(engine::JniHelper::getEnv(), nullptr);
-    ASSERT_TRUE(engine::JniHelper::callStaticVoidMethod(standInClass("Recorder"), "reset", "()V"));
+    ASSERT_TRUE(testing_support::resetJavaSide());
 }
 
 void BridgeTest::TearDown() {
