@@ -29,7 +29,7 @@ namespace {
 constexpr int kCircleSegments = 20;
 constexpr uint64_t kLineCacheFrames = 120;
 constexpr int kDefaultParticleSize = 32;
-constexpr std::size_t kStretchCacheBytes = 96u << 20;
+constexpr std::size_t kStretchCacheBytes = 48u << 20;
 
 Color4B shownColor(const Node* node) {
     return Color4B(node->getDisplayedColor(), node->getDisplayedOpacity());
@@ -395,7 +395,6 @@ void SceneRenderer::drawParticles(ParticleSystem* particles, const AffineTransfo
         const float half = particle.size / 2;
         if (half <= 0)
             continue;
-        // Free particles stay where they were emitted: their place is in world points.
         const float radians = -particle.rotation * static_cast<float>(M_PI) / 180;
         const float cosine = std::cos(radians) * half;
         const float sine = std::sin(radians) * half;
@@ -403,11 +402,12 @@ void SceneRenderer::drawParticles(ParticleSystem* particles, const AffineTransfo
                                  {cosine + sine, sine - cosine},
                                  {cosine - sine, sine + cosine},
                                  {-cosine - sine, -sine + cosine}};
+        // The emitter's scale and turn apply to every particle; a free one keeps the place the
+        // emitter had when it was emitted.
+        const Vec2 shift = free ? particle.startPosition - toWorld.apply(Vec2::ZERO) : Vec2::ZERO;
         Vec2 corners[4];
-        for (int i = 0; i < 4; ++i) {
-            corners[i] = free ? particle.startPosition + particle.position + offsets[i]
-                              : toWorld.apply(particle.position + offsets[i]);
-        }
+        for (int i = 0; i < 4; ++i)
+            corners[i] = shift + toWorld.apply(particle.position + offsets[i]);
         quad(texture, corners, uv, tinted(particle.color, particles));
     }
 }

@@ -16,6 +16,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/ParticleSystemQuad.h"
+#include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -38,6 +39,7 @@ bool DemoScene::init() {
     addPictures();
     addShapes();
     addTexts();
+    addScrollingNotes();
     addParticles();
     addButton();
     return true;
@@ -146,6 +148,29 @@ void DemoScene::addTexts() {
         label->setTextColor(Color4B(240, 240, 255, 255));
         addChild(label, 5, text.name);
     }
+}
+
+void DemoScene::addScrollingNotes() {
+    const Size win = getContentSize();
+    auto* notes = ScrollView::create();
+    notes->setContentSize(Size(win.width * 0.34f, win.height * 0.1f));
+    notes->setInnerContainerSize(Size(win.width * 0.34f, win.height * 0.3f));
+    notes->setDirection(ScrollView::Direction::VERTICAL);
+    notes->setPosition(win.width * 0.6f, win.height * 0.56f);
+    auto* paper = LayerColor::create(Color4B(250, 240, 210, 230), win.width * 0.34f, win.height * 0.3f);
+    notes->addChild(paper, 0);
+    const char* lines[] = {"Drag me", "A note", "in a scroll view", "that clips", "its paper"};
+    float y = win.height * 0.28f;
+    for (const char* line : lines) {
+        if (auto* label = Label::createWithTTF(line, FONT_FILE, win.width / 30)) {
+            label->setTextColor(Color4B(60, 40, 30, 255));
+            label->setPosition(win.width * 0.17f, y);
+            notes->addChild(label, 1);
+        }
+        y -= win.height * 0.055f;
+    }
+    notes->jumpToTop();
+    addChild(notes, 4, "notes");
 }
 
 void DemoScene::addParticles() {

@@ -26,6 +26,7 @@ private:
     void addPictures();
     void addTexts();
     void addShapes();
+    void addScrollingNotes();
     void addParticles();
     void addButton();
 

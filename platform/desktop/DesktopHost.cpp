@@ -11,6 +11,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/DrawingView.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/RendererCaptureBackend.h"
@@ -74,9 +75,16 @@ bool DesktopHost::setUp(std::string& error) {
                                                        ? engine::SdlMixerAudioBackend::createOrFallback()
                                                        : std::make_shared<engine::RecordingAudioBackend>());
 
+    // The drawing view exists before the game launches, as on a phone: a delegate that asks for
+    // it finds the window's size in it.
     auto* director = Director::getInstance();
-    director->setWinSize(
-        engine::Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
+    const auto width = static_cast<float>(options_.width);
+    const auto height = static_cast<float>(options_.height);
+    if (auto* view = engine::DrawingView::create("Escape", engine::Rect(0, 0, width, height))) {
+        view->setDesignResolutionSize(width, height, engine::ResolutionPolicy::SHOW_ALL);
+        director->setOpenGLView(view);
+    }
+    director->setWinSize(engine::Size(width, height));
     director->setAnimationInterval(FRAME);
     director->setCaptureBackend(std::make_shared<engine::RendererCaptureBackend>(fonts_));
     return true;

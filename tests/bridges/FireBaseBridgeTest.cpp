@@ -342,6 +342,18 @@ TEST_F(FireBaseBridgeTest, ARequestMadeInsideTheCallbackStaysPending) {
              });
          },
          [](const std::string& path) { fireGotIntValue(1, path.c_str(), true, true); }},
+        {"loadingMap",
+         [](const std::string& path, std::function<void()> again, std::vector<int>& calls) {
+             bridge()->loadingMap(path.c_str(), [again, &calls](bool, std::map<std::string, int>) {
+                 calls.push_back(1);
+                 again();
+             });
+         },
+         [](const std::string& path) {
+             ArrayFire java;
+             java.fire("fireGotMapValue", "([Ljava/lang/String;[ILjava/lang/String;ZZ)V", java.strings({"a"}),
+                       java.ints({1}), java.text(path.c_str()), JNI_TRUE, JNI_FALSE);
+         }},
     };
     for (const Case& c : cases) {
         const std::string path = std::string("again/") + c.name;

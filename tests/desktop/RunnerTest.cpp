@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/platform/DrawingView.h"
 #include "engine/scene/Director.h"
 #include "platform/desktop/DemoScene.h"
 #include "platform/desktop/DesktopHost.h"
@@ -75,6 +76,10 @@ TEST_F(RunnerTest, EveryCommandDrivesTheDemoScene) {
     ASSERT_TRUE(host.start(error)) << error;
     auto* demo = dynamic_cast<desktop::DemoScene*>(engine::Director::getInstance()->getRunningScene());
     ASSERT_NE(demo, nullptr);
+    // A game's delegate finds a drawing view of the window's size, as on a phone.
+    ASSERT_NE(engine::Director::getInstance()->getOpenGLView(), nullptr);
+    EXPECT_EQ(engine::Director::getInstance()->getOpenGLView()->getFrameSize(), engine::Size(360, 640));
+    EXPECT_EQ(engine::Director::getInstance()->getWinSize(), engine::Size(360, 640));
 
     const auto script = desktop::RunnerScript::parse(
         "wait 0.25\n"

@@ -63,6 +63,37 @@ protected:
         return writePicture("white.png", 10, 10, [](int, int) { return Color4B::WHITE; });
     }
 
+    // White particles rising from their emitter for a second or so.
+    static engine::ValueMap particleFile() {
+        engine::ValueMap file;
+        const std::pair<const char*, double> numbers[] = {
+            {"maxParticles", 40},
+            {"duration", -1},
+            {"angle", 90},
+            {"angleVariance", 40},
+            {"speed", 60},
+            {"speedVariance", 20},
+            {"particleLifespan", 1},
+            {"particleLifespanVariance", 0.3},
+            {"startParticleSize", 10},
+            {"finishParticleSize", 4},
+            {"sourcePositionVariancex", 6},
+            {"startColorRed", 1},
+            {"startColorGreen", 1},
+            {"startColorBlue", 1},
+            {"startColorAlpha", 1},
+            {"finishColorRed", 1},
+            {"finishColorGreen", 1},
+            {"finishColorBlue", 1},
+            {"finishColorAlpha", 1},
+            {"blendFuncSource", 770},
+            {"blendFuncDestination", 771},
+        };
+        for (const auto& [key, value] : numbers)
+            file[key] = engine::Value(value);
+        return file;
+    }
+
     static bool inked(const Color4B& color) { return color.r > 128 && color.g > 128; }
 
     // Whether any pixel of the rectangle (world points, x0 <= x < x1, y0 <= y < y1) is ink.
@@ -329,32 +360,7 @@ TEST_F(SceneRendererTest, AScrollViewShowsItsContentOnlyInsideItsRectangle) {
 }
 
 TEST_F(SceneRendererTest, ParticlesWithTheSameSeedAndFramesDrawTheSame) {
-    engine::ValueMap file;
-    const std::pair<const char*, double> numbers[] = {
-        {"maxParticles", 40},
-        {"duration", -1},
-        {"angle", 90},
-        {"angleVariance", 40},
-        {"speed", 60},
-        {"speedVariance", 20},
-        {"particleLifespan", 1},
-        {"particleLifespanVariance", 0.3},
-        {"startParticleSize", 10},
-        {"finishParticleSize", 4},
-        {"sourcePositionVariancex", 6},
-        {"startColorRed", 1},
-        {"startColorGreen", 1},
-        {"startColorBlue", 1},
-        {"startColorAlpha", 1},
-        {"finishColorRed", 1},
-        {"finishColorGreen", 1},
-        {"finishColorBlue", 1},
-        {"finishColorAlpha", 1},
-        {"blendFuncSource", 770},
-        {"blendFuncDestination", 771},
-    };
-    for (const auto& [key, value] : numbers)
-        file[key] = engine::Value(value);
+    const engine::ValueMap file = particleFile();
     auto* scene = sceneWithBackground();
     auto* left = engine::ParticleSystemQuad::create(std::string());
     EXPECT_EQ(left, nullptr);
@@ -451,6 +457,43 @@ TEST_F(SceneRendererTest, ASpriteWhosePictureIsBrokenIsSkippedWithALogLine) {
     draw();
     EXPECT_TRUE(near(pixel(100, 100), kBackground));
     EXPECT_TRUE(app_->logged("broken.png"));
+}
+
+TEST_F(SceneRendererTest, FreeParticlesStayWhereEmittedAndGroupedOnesMoveWithTheirEmitter) {
+    struct Case {
+        const char* name;
+        engine::ParticleSystem::PositionType type;
+        int litColumn;  // where the particles are after the emitter moved from x 50 to x 150
+        int darkColumn;
+    };
+    const Case cases[] = {
+        {"free", engine::ParticleSystem::PositionType::FREE, 50, 150},
+        {"grouped", engine::ParticleSystem::PositionType::GROUPED, 150, 50},
+    };
+    for (const Case& c : cases) {
+        auto* scene = sceneWithBackground();
+        auto* system = new engine::ParticleSystemQuad();
+        ASSERT_TRUE(system->initWithDictionary(particleFile()));
+        system->autorelease();
+        system->setPositionType(c.type);
+        system->setPosition(50, 60);
+        scene->addChild(system);
+        app_->runScene(scene);
+        app_->advance(0.5f);
+        system->stopSystem();
+        system->setPosition(150, 60);
+        draw();
+        auto litPixels = [&](int column) {
+            int lit = 0;
+            for (int y = 40; y < 140; ++y) {
+                for (int x = column - 25; x < column + 25; ++x)
+                    lit += pixel(x, y) != kBackground;
+            }
+            return lit;
+        };
+        EXPECT_GT(litPixels(c.litColumn), 100) << c.name;
+        EXPECT_EQ(litPixels(c.darkColumn), 0) << c.name;
+    }
 }
 
 }  // namespace
