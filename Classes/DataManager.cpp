@@ -1,10 +1,12 @@
 #include "DataManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "Common.h"
@@ -71,6 +73,10 @@ EscapeDataManager& titles() {
 
 std::string decimal(int number) {
     return std::to_string(number);
+}
+
+int clampedToInt(int64_t number) {
+    return static_cast<int>(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX));
 }
 
 // The language key of the device among the five of the description files.
@@ -168,19 +174,36 @@ Value DataManager::readSaveFileAtPath(const std::string& path, Value::Type root)
     return empty;
 }
 
-bool DataManager::writeSaveFile(const char* file, const Value& root, const char* beforeFormat,
-                                const char* afterFormat) {
+namespace {
+
+// Writes one save file whole with the log lines of its kind; the state is written from where it
+// lives, never copied first.
+template <class Write>
+bool writeSaveFileWith(const char* file, const char* beforeFormat, const char* afterFormat, Write write) {
     const std::string path = titles().getPlayTitleDataDirForSaveWithFile(file);
     if (beforeFormat)
         engine::log(beforeFormat, path.c_str());
-    const bool written = !path.empty() && (root.getType() == Value::Type::VECTOR
-                                               ? files().writeValueVectorToFile(root.asValueVector(), path)
-                                               : files().writeToFile(root.asValueMap(), path));
+    const bool written = !path.empty() && write(path);
     if (written)
         engine::log(afterFormat, path.c_str());
     else
         engine::log("Ops!");
     return written;
+}
+
+}  // namespace
+
+bool DataManager::writeSaveFile(const char* file, const ValueMap& root, const char* beforeFormat,
+                                const char* afterFormat) {
+    return writeSaveFileWith(file, beforeFormat, afterFormat,
+                             [&root](const std::string& path) { return files().writeToFile(root, path); });
+}
+
+bool DataManager::writeSaveFile(const char* file, const ValueVector& root, const char* beforeFormat,
+                                const char* afterFormat) {
+    return writeSaveFileWith(file, beforeFormat, afterFormat, [&root](const std::string& path) {
+        return files().writeValueVectorToFile(root, path);
+    });
 }
 
 void DataManager::dispatchEvent(const char* name, void* userData) {
@@ -295,7 +318,7 @@ void DataManager::saveItemData() {
     stored.reserve(items.size());
     for (int itemID : items)
         stored.emplace_back(itemID);
-    writeSaveFile(kItemFile, Value(std::move(stored)), "アイテム情報をこれから保存します[%s]",
+    writeSaveFile(kItemFile, stored, "アイテム情報をこれから保存します[%s]",
                   "アイテムのデータを%sに書き出しました。");
 }
 
@@ -310,8 +333,15 @@ void DataManager::setEnableFlag(int flagID) {
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     engine::log("フラグ出力");
-    for (const auto& [number, entry] : ordered)
-        engine::log("%d:%d", Value(entry->first).asInt(), entry->second.asInt());
+    // One line per flag at every flag set: written without the general formatter, which would
+    // cost as much as the save itself on a full game.
+    for (const auto& [number, entry] : ordered) {
+        char line[32];
+        char* end = std::to_chars(line, line + sizeof line, clampedToInt(number)).ptr;
+        *end++ = ':';
+        end = std::to_chars(end, line + sizeof line, entry->second.asInt()).ptr;
+        engine::logLine(std::string_view(line, static_cast<std::size_t>(end - line)));
+    }
     saveFlagData();
 }
 
@@ -344,8 +374,7 @@ void DataManager::loadFlagData() {
 }
 
 void DataManager::saveFlagData() {
-    writeSaveFile(kFlagFile, Value(enableFlags), "これから保存します[%s]",
-                  "フラグのデータを%sに書き出しました。");
+    writeSaveFile(kFlagFile, enableFlags, "これから保存します[%s]", "フラグのデータを%sに書き出しました。");
 }
 
 // ---- temporary and other flags ----------------------------------------------------------------
@@ -376,7 +405,7 @@ void DataManager::loadOtherFlagData() {
 }
 
 void DataManager::saveOtherFlagData() {
-    writeSaveFile(kOtherFlagFile, Value(otherFlags), nullptr, "その他のフラグのデータを%sに書き出しました。");
+    writeSaveFile(kOtherFlagFile, otherFlags, nullptr, "その他のフラグのデータを%sに書き出しました。");
 }
 
 // ---- passcode and current view ----------------------------------------------------------------
@@ -606,8 +635,7 @@ void DataManager::loadReleasedHintData() {
 }
 
 void DataManager::saveReleasedHintData() {
-    writeSaveFile(kReleasedHintFile, Value(releasedHints), nullptr,
-                  "解放ヒントのデータを%sに書き出しました。");
+    writeSaveFile(kReleasedHintFile, releasedHints, nullptr, "解放ヒントのデータを%sに書き出しました。");
 }
 
 // ---- minigame ---------------------------------------------------------------------------------
@@ -673,7 +701,7 @@ void DataManager::loadMinigameData() {
 }
 
 void DataManager::saveMinigameData() {
-    writeSaveFile(kMinigameFile, Value(minigameData), nullptr, "minigameのデータを%sに書き出しました。");
+    writeSaveFile(kMinigameFile, minigameData, nullptr, "minigameのデータを%sに書き出しました。");
 }
 
 // ---- play records -----------------------------------------------------------------------------
@@ -726,7 +754,7 @@ void DataManager::loadRecordData() {
 }
 
 void DataManager::saveRecordData() {
-    writeSaveFile(kRecordFile, Value(recordData), nullptr, "記録データを%sに書き出しました。");
+    writeSaveFile(kRecordFile, recordData, nullptr, "記録データを%sに書き出しました。");
 }
 
 // ---- title records ----------------------------------------------------------------------------
@@ -743,8 +771,7 @@ ValueMap DataManager::loadPlayTitleRecordData() {
 }
 
 void DataManager::saveTitleRecordDataOnPlay(ValueMap records) {
-    writeSaveFile(kTitleRecordFile, Value(std::move(records)), nullptr,
-                  "タイトル記録データを%sに書き出しました。");
+    writeSaveFile(kTitleRecordFile, records, nullptr, "タイトル記録データを%sに書き出しました。");
 }
 
 Value DataManager::getTitleRecordDataWithIndex(int titleIndex, const char* key) {

@@ -158,7 +158,9 @@ private:
     void logFlagsWithoutHints(int64_t first, int64_t last, int& linesLeft);
     engine::Value readSaveFile(const char* file, engine::Value::Type root);
     engine::Value readSaveFileAtPath(const std::string& path, engine::Value::Type root);
-    bool writeSaveFile(const char* file, const engine::Value& root, const char* beforeFormat,
+    bool writeSaveFile(const char* file, const engine::ValueMap& root, const char* beforeFormat,
+                       const char* afterFormat);
+    bool writeSaveFile(const char* file, const engine::ValueVector& root, const char* beforeFormat,
                        const char* afterFormat);
     void dispatchEvent(const char* name, void* userData);
 

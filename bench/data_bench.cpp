@@ -28,9 +28,14 @@ constexpr int kItems = 100;
 constexpr int kLoads = 501;
 constexpr double kFrameMicroseconds = 1e6 / 60;
 
+// A folder of its own, removed whole at the end: never the working folder.
 std::string makeFolder() {
     std::string pattern = (fs::temp_directory_path() / "escape-data-bench-XXXXXX").string();
-    return ::mkdtemp(pattern.data()) ? pattern + "/" : std::string("./");
+    if (!::mkdtemp(pattern.data())) {
+        std::perror("data_bench: cannot make a temporary folder");
+        std::exit(1);
+    }
+    return pattern + "/";
 }
 
 // The same bytes the save writes, with nothing but the system calls around them.

@@ -160,6 +160,22 @@ int64_t parseLeadingInteger(std::string_view text) {
     return result;
 }
 
+Value& Value::operator=(const Value& other) {
+    if (this != &other) {
+        Value copy(other);
+        data_ = std::move(copy.data_);
+    }
+    return *this;
+}
+
+Value& Value::operator=(Value&& other) noexcept {
+    if (this != &other) {
+        auto taken = std::move(other.data_);
+        data_ = std::move(taken);
+    }
+    return *this;
+}
+
 bool Value::isNumber() const {
     const Type type = getType();
     return type == Type::BYTE || type == Type::INTEGER || type == Type::UNSIGNED || type == Type::FLOAT ||

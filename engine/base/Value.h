@@ -53,6 +53,14 @@ public:
     explicit Value(ValueMap value) : data_(Box<ValueMap>(std::move(value))) {}
     explicit Value(ValueMapIntKey value) : data_(Box<ValueMapIntKey>(std::move(value))) {}
 
+    Value(const Value&) = default;
+    Value(Value&&) noexcept = default;
+    ~Value() = default;
+    // Safe when `other` lives inside this value (node = node["child"]): the new content is
+    // taken whole before the old is destroyed.
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+
     Type getType() const { return static_cast<Type>(data_.index()); }
     bool isNull() const { return getType() == Type::NONE; }
     bool isNumber() const;

@@ -191,3 +191,59 @@ TEST(ValueDescription, IsOneLineOfJson) {
         EXPECT_EQ(c.value.getDescription(), c.expected) << c.name;
     }
 }
+
+TEST(ValueCopy, AssigningAPartOfItselfKeepsThePart) {
+    const Value tree(ValueMap{
+        {"list", Value(ValueVector{Value(42), Value(ValueVector{Value(7)})})},
+        {"map", Value(ValueMap{{"text", Value("a text long enough to live on the heap")}})},
+    });
+    struct Case {
+        const char* name;
+        Value (*walk)(Value);
+        Value expected;
+    };
+    const Case cases[] = {
+        {"copy of a number inside",
+         [](Value v) {
+             v = v["list"].at(0);
+             return v;
+         },
+         Value(42)},
+        {"copy of a list inside",
+         [](Value v) {
+             v = v["list"].at(1);
+             return v;
+         },
+         Value(ValueVector{Value(7)})},
+        {"copy down two levels",
+         [](Value v) {
+             v = v["map"];
+             v = v["text"];
+             return v;
+         },
+         Value("a text long enough to live on the heap")},
+        {"move of a list inside",
+         [](Value v) {
+             v = std::move(v.mutableMap()["list"]);
+             return v;
+         },
+         Value(ValueVector{Value(42), Value(ValueVector{Value(7)})})},
+        {"move of a text inside",
+         [](Value v) {
+             v = std::move(v.mutableMap()["map"].mutableMap()["text"]);
+             return v;
+         },
+         Value("a text long enough to live on the heap")},
+        {"self",
+         [](Value v) {
+             Value& same = v;
+             v = same;
+             v = std::move(same);
+             return v;
+         },
+         tree},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.walk(tree), c.expected) << c.name;
+    }
+}
