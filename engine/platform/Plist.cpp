@@ -105,6 +105,9 @@ private:
     }
 
     bool readDict(const pugi::xml_node& element, Value& out) {
+        const Nesting nesting(depth_);
+        if (depth_ > kMaxDepth)
+            return fail("nested deeper than %d", kMaxDepth);
         ValueMap map;
         for (pugi::xml_node key = nextElement(element.first_child()); key;
              key = nextElement(key.next_sibling())) {
@@ -129,6 +132,9 @@ private:
     }
 
     bool readArray(const pugi::xml_node& element, Value& out) {
+        const Nesting nesting(depth_);
+        if (depth_ > kMaxDepth)
+            return fail("nested deeper than %d", kMaxDepth);
         ValueVector vector;
         size_t count = 0;
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
@@ -195,7 +201,16 @@ private:
     }
 
     std::string_view origin_;
+    // Reading recurses, so a hostile file nested without end would otherwise exhaust the stack.
+    static constexpr int kMaxDepth = 256;
+    struct Nesting {
+        explicit Nesting(int& depth) : depth_(++depth) {}
+        ~Nesting() { --depth_; }
+        int& depth_;
+    };
+
     std::string buffer_;  // reused for texts that come in several pieces
+    int depth_ = 0;
 };
 
 void appendEscaped(std::string& out, std::string_view text) {

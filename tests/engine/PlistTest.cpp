@@ -23,6 +23,13 @@ std::string document(const std::string& body) {
            body + "\n</plist>\n";
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 Value roundTrip(const Value& value) {
     return Plist::parse(Plist::serialize(value)).value_or(Value("unreadable"));
 }
@@ -122,6 +129,7 @@ TEST(PlistRead, MalformedInputIsRefusedWithALogLine) {
         {"integer out of range", document("<array><integer>9223372036854775808</integer></array>")},
         {"real that is text", document("<array><real>fast</real></array>")},
         {"mismatched tags", document("<dict><key>a</key><string>x</dict></string>")},
+        {"nested without end", document(repeated("<array>", 100000) + repeated("</array>", 100000))},
     };
     for (const Case& c : cases) {
         testing_support::LogCapture log;
@@ -226,4 +234,16 @@ TEST(PlistRead, UTF16WithAByteOrderMarkAndInPlaceParsing) {
         document("<dict><key>a</key><array><integer>1</integer><string>x</string></array></dict>");
     EXPECT_EQ(Plist::parseInPlace(plain), Plist::parse(plain));
     EXPECT_FALSE(Plist::parseInPlace(plain.substr(0, 40)).has_value());
+}
+
+TEST(PlistRead, DeepButReasonableNestingReads) {
+    const auto parsed = Plist::parse(document(repeated("<array>", 200) + repeated("</array>", 200)));
+    ASSERT_TRUE(parsed.has_value());
+    const Value* level = &*parsed;
+    int depth = 1;
+    while (!level->asValueVector().empty()) {
+        level = &level->at(0);
+        ++depth;
+    }
+    EXPECT_EQ(depth, 200);
 }
