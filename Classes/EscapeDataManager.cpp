@@ -218,9 +218,8 @@ std::string EscapeDataManager::getTitleDirWithIndex(int index) {
         engine::log("タイトルキー[%s]はフォルダ名に使えないため、このタイトルを扱いません。", key.c_str());
         return "";
     }
-    char relative[1024];
-    std::snprintf(relative, sizeof relative, "%s%s", kTitlesFolder, transformFileToDirectory(key).c_str());
-    return files().getWritablePath() + relative;
+    // Joined whole: a fixed buffer would cut a long key into another title's folder.
+    return files().getWritablePath() + kTitlesFolder + transformFileToDirectory(key);
 }
 
 std::string EscapeDataManager::getPlayTitleDir() {

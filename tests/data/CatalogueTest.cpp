@@ -97,6 +97,17 @@ TEST_F(CatalogueTest, UnsafeNamesNeverReachAPath) {
     EXPECT_EQ(titles().getTitleDirWithIndex(9), "");
 }
 
+TEST_F(CatalogueTest, ALongTitleKeyKeepsItsWholeFolder) {
+    const std::string key(2000, 'k');
+    const ValueMap title{{"file_name", Value(key)}, {"title_version", Value("1")}};
+    writeOverride("Version/version.plist", Value(ValueMap{{"TitleInfo", Value(ValueVector{Value(title)})}}));
+    titles().reloadCatalogueForTesting();
+    const std::string folder = writable_ + "Titles/K" + key.substr(1) + "/";
+    EXPECT_EQ(titles().getPlayTitleDir(), folder);
+    EXPECT_EQ(titles().getPlayTitleDataDirWithFile("flagData.plist"), folder + "Datas/flagData.plist");
+    EXPECT_EQ(titles().getTitleResourceDir(0), folder + key + "_resource_1/");
+}
+
 TEST_F(CatalogueTest, ResourceFolderTest) {
     testing_support::LogCapture capture;
     EXPECT_FALSE(titles().isExistPlayTitleResource());
