@@ -599,15 +599,14 @@ void SceneRenderer::quad(SDL_Texture* texture, const Vec2 corners[4], const floa
     const float pictureX = std::abs(uv[2] - uv[0]);
     const float pictureY = std::abs(uv[3] - uv[1]);
     if (texture && (screenX < screenY) != (pictureX < pictureY)) {
-        SDL_Vertex fan[5] = {vertices[0], vertices[1], vertices[2], vertices[3], vertices[0]};
-        for (int i = 0; i < 4; ++i) {
-            fan[4].position.x += (i ? vertices[i].position.x : 0);
-            fan[4].position.y += (i ? vertices[i].position.y : 0);
-            fan[4].tex_coord.x += (i ? vertices[i].tex_coord.x : 0);
-            fan[4].tex_coord.y += (i ? vertices[i].tex_coord.y : 0);
+        SDL_Vertex centre{{0, 0}, sdlColor, {0, 0}};
+        for (const SDL_Vertex& corner : vertices) {
+            centre.position.x += corner.position.x / 4;
+            centre.position.y += corner.position.y / 4;
+            centre.tex_coord.x += corner.tex_coord.x / 4;
+            centre.tex_coord.y += corner.tex_coord.y / 4;
         }
-        fan[4].position = {fan[4].position.x / 4, fan[4].position.y / 4};
-        fan[4].tex_coord = {fan[4].tex_coord.x / 4, fan[4].tex_coord.y / 4};
+        const SDL_Vertex fan[5] = {vertices[0], vertices[1], vertices[2], vertices[3], centre};
         const int order[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
         SDL_RenderGeometry(renderer_, texture, fan, 5, order, 12);
         stats_.triangles += 4;

@@ -1,8 +1,12 @@
 // Draws a running scene through an SDL renderer, into a window or into an offscreen picture
 // with the same code. It walks the tree in draw order (children below zero, the node, the
 // rest), orders what it found by global z, and draws every kind of node as textured, tinted
-// and faded triangles (SDL_RenderGeometry). Clipping composes its content through a mask.
+// and faded quads: transformed ones as triangles (SDL_RenderGeometry), upright ones as copies.
+// Clipping composes its content through a mask; scroll views clip to their rectangle.
 #pragma once
+
+#include <SDL_rect.h>
+#include <SDL_render.h>
 
 #include <functional>
 #include <map>
@@ -15,9 +19,6 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Types.h"
 #include "engine/render/FontLibrary.h"
-
-#include <SDL_rect.h>
-#include <SDL_render.h>
 
 namespace engine {
 
