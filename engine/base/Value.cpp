@@ -128,6 +128,26 @@ void describe(const Value& value, std::string& out) {
     }
 }
 
+// strtod rules on text (blanks, sign, the longest number that fits, else 0), without the
+// locale: a host locale with a decimal comma (which an embedded JVM may install) must not turn
+// "0.5" into 0.
+double parseLeadingReal(const std::string& text) {
+    size_t position = 0;
+    while (position < text.size() &&
+           (text[position] == ' ' || (text[position] >= '\t' && text[position] <= '\r'))) {
+        ++position;
+    }
+    if (position < text.size() && text[position] == '+' && position + 1 < text.size() &&
+        text[position + 1] != '-') {
+        ++position;
+    }
+    double result = 0;
+    const auto [end, error] = std::from_chars(text.data() + position, text.data() + text.size(), result);
+    if (error == std::errc::result_out_of_range)
+        return std::strtod(text.c_str(), nullptr);
+    return error == std::errc() ? result : 0;
+}
+
 }  // namespace
 
 const Value Value::Null;
@@ -233,7 +253,7 @@ double Value::asDouble() const {
         case Type::DOUBLE:
             return std::get<double>(data_);
         case Type::STRING:
-            return std::strtod(std::get<std::string>(data_).c_str(), nullptr);
+            return parseLeadingReal(std::get<std::string>(data_));
         default:
             return 0;
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <ctime>
 #include <iostream>
+#include <memory>
 
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/Director.h"
@@ -51,10 +52,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    desktop::DesktopHost host(options, desktop::DesktopHost::Sound::Device);
+    // The game and its sound go before SDL does.
+    auto game = std::make_unique<desktop::DesktopHost>(options, desktop::DesktopHost::Sound::Device);
+    desktop::DesktopHost& host = *game;
     std::string error;
     if (!host.setUp(error) || !host.start(error)) {
         std::cerr << "escape: " << error << "\n";
+        game.reset();
         SDL_Quit();
         return 1;
     }
@@ -74,6 +78,7 @@ int main(int argc, char** argv) {
         std::cerr << "escape: no window (" << SDL_GetError() << ")\n";
         if (window)
             SDL_DestroyWindow(window);
+        game.reset();
         SDL_Quit();
         return 1;
     }
@@ -126,6 +131,7 @@ int main(int argc, char** argv) {
         }
         director->setFrameRenderer(nullptr);
     }
+    game.reset();
     SDL_DestroyRenderer(sdlRenderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

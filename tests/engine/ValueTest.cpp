@@ -247,3 +247,22 @@ TEST(ValueCopy, AssigningAPartOfItselfKeepsThePart) {
         EXPECT_EQ(c.walk(tree), c.expected) << c.name;
     }
 }
+
+TEST(ValueConversion, TextToRealReadsTheLeadingNumber) {
+    struct Case {
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {
+        {"0.5", 0.5},  {"  1.25", 1.25}, {"+2.5", 2.5}, {"-0.25abc", -0.25},
+        {"1e3", 1000}, {".5", 0.5},      {"7", 7},      {"abc", 0},
+        {"", 0},       {"+-1", 0},       {"- 1", 0},    {"1e999", HUGE_VAL},
+        {"0,5", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Value(c.text).asDouble(), c.expected) << "text \"" << c.text << "\"";
+        EXPECT_EQ(Value(c.text).asFloat(), static_cast<float>(c.expected)) << "text \"" << c.text << "\"";
+    }
+    EXPECT_TRUE(std::isinf(Value("inf").asDouble()));
+    EXPECT_TRUE(std::isnan(Value("nan").asDouble()));
+}
