@@ -75,6 +75,25 @@ std::string decimal(int number) {
     return std::to_string(number);
 }
 
+// Times and counts read from a damaged save file stop at their bounds instead of wrapping round.
+int64_t addedWithinBounds(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? INT64_MAX : INT64_MIN;
+    return sum;
+}
+
+int64_t elapsedWithinBounds(int64_t from, int64_t to) {
+    int64_t elapsed = 0;
+    if (__builtin_sub_overflow(to, from, &elapsed))
+        return from > to ? INT64_MIN : INT64_MAX;
+    return elapsed;
+}
+
+int incremented(int count) {
+    return count == INT32_MAX ? count : count + 1;
+}
+
 int clampedToInt(int64_t number) {
     return static_cast<int>(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX));
 }
@@ -660,7 +679,7 @@ bool DataManager::isPlayingMinigame() {
 
 void DataManager::foundMystery() {
     const int count = engine::valueAt(minigameData, kMinigameCountKey).asInt();
-    minigameData[kMinigameCountKey] = Value(count + 1);
+    minigameData[kMinigameCountKey] = Value(incremented(count));
     saveMinigameData();
     dispatchEvent(kFoundMysteryEvent, nullptr);
 }
@@ -712,7 +731,7 @@ void DataManager::record(RecordType type) {
         const int64_t now = engine::Clock::now();
         int64_t seconds = engine::valueAt(recordData, kRecordTimeKey).asInt64();
         if (startedAt > 0) {
-            seconds += now - startedAt;
+            seconds = addedWithinBounds(seconds, elapsedWithinBounds(startedAt, now));
             if (seconds < 0)
                 seconds = 0;
         }
@@ -726,7 +745,7 @@ void DataManager::record(RecordType type) {
             recordData[kRecordDateKey] = Value(0);
         }
     } else {
-        const int hints = engine::valueAt(recordData, kRecordHintKey).asInt() + 1;
+        const int hints = incremented(engine::valueAt(recordData, kRecordHintKey).asInt());
         recordData[kRecordHintKey] = Value(hints);
         engine::log("ヒント回数計測 recorded:%d", hints);
     }

@@ -104,6 +104,9 @@ struct ReadResults {
             plist_free(root);
         root = nullptr;
         document.reset();
+        // glibc defers merging freed blocks until the next large allocation, which would charge
+        // the next reader for this cleanup: make one here, untimed (too small to be mapped apart).
+        std::free(std::malloc(64 * 1024));
     }
 };
 

@@ -1,6 +1,7 @@
-// XML property lists: bytes to a Value and back. A dict root reads as a map, an array root as a
-// vector. Dates and data read as their text (the date as written, data as its base64 text); the
-// writer emits integer, real, true/false, string, array and dict, with dictionary keys sorted.
+// XML property lists (UTF-8, or UTF-16 with a byte order mark): bytes to a Value and back. A dict
+// root reads as a map, an array root as a vector. Dates and data read as their text (the date as
+// written, data as its base64 text without line breaks). The writer emits integer, real,
+// true/false, string, array and dict, with dictionary keys sorted.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +16,14 @@ namespace engine {
 class Plist {
 public:
     // The root value, or nothing (with a log line naming `origin`) when the bytes are not a
-    // well-formed property list whose root is a dict or an array.
+    // well-formed property list whose root is a dict or an array, or nest deeper than 256.
     static std::optional<Value> parse(std::string_view bytes, std::string_view origin = "plist");
     // The same, parsing inside the given bytes instead of a copy of them.
     static std::optional<Value> parseInPlace(std::string bytes, std::string_view origin = "plist");
 
     // A complete XML property list document for a map or vector root (anything else is written
-    // as an empty dict). Null values inside collections are left out.
+    // as an empty dict). Null values are left out of dicts and written as empty texts in arrays,
+    // so later indexes keep their place; int-keyed maps are written as dicts with decimal keys.
     static std::string serialize(const Value& root);
     static std::string serialize(const ValueMap& root);
     static std::string serialize(const ValueVector& root);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "DataManager.h"
 #include "EscapeDataManager.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Plist.h"
 #include "tests/support/LogCapture.h"
 
 using data_test::DataTest;
@@ -198,6 +200,35 @@ TEST_F(SaveFilesTest, PlayTimeNeverDropsBelowZeroAndOutlives2038) {
     setNow(in2100 + 100);
     data().record(RecordTypeStop);
     EXPECT_EQ(data().getRecordData(RecordTypeStop).asInt64(), 100);
+}
+
+// Records and counts at the end of their range, as a damaged file may hold them, stay there.
+TEST_F(SaveFilesTest, CountsAndTimesAtTheirBoundsDoNotWrapRound) {
+    writeText(
+        savePath("recordData.plist"),
+        engine::Plist::serialize(Value(ValueMap{{"recordtime", Value(static_cast<long long>(INT64_MAX))},
+                                                {"recorddate", Value(1000)},
+                                                {"recordhint", Value(INT32_MAX)}})));
+    writeText(savePath("minigameData.plist"),
+              engine::Plist::serialize(Value(ValueMap{{"count", Value(INT32_MAX)}})));
+    data().loadAllData();
+    setNow(2000);
+    data().record(RecordTypeStart);
+    EXPECT_EQ(data().getRecordData(RecordTypeStart).asInt64(), INT64_MAX) << "no play time lost";
+    data().record(RecordTypeHint);
+    EXPECT_EQ(data().getRecordData(RecordTypeHint).asInt(), INT32_MAX);
+    data().foundMystery();
+    EXPECT_EQ(data().getFoundMysteryCount(), INT32_MAX);
+
+    // A start time far in the future, with the clock before 1970.
+    writeText(savePath("recordData.plist"),
+              engine::Plist::serialize(Value(ValueMap{
+                  {"recordtime", Value(5)}, {"recorddate", Value(static_cast<long long>(INT64_MAX))}})));
+    data().resetAllData(false);
+    data().loadAllData();
+    setNow(-10);
+    data().record(RecordTypeStop);
+    EXPECT_EQ(data().getRecordData(RecordTypeStop).asInt64(), 0);
 }
 
 TEST_F(SaveFilesTest, HintCountAndRecordTypes) {
