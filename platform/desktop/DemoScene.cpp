@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/action/Actions.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
@@ -191,6 +192,7 @@ void DemoScene::addButton() {
     pressed->setColor(Color3B(180, 180, 180));
     auto* button = MenuItemSprite::create(normal, pressed, [this](Ref*) {
         ++buttonTaps_;
+        AudioEngine::getInstance()->playEffect(CLICK_SOUND);
         if (auto* counter = dynamic_cast<Label*>(getChildByName("counter"))) {
             counter->setString("Taps: " + std::to_string(buttonTaps_));
         }

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/platform/DrawingView.h"
 #include "engine/scene/Director.h"
 #include "platform/desktop/DemoScene.h"
@@ -97,6 +98,10 @@ TEST_F(RunnerTest, EveryCommandDrivesTheDemoScene) {
     ASSERT_EQ(desktop::ScriptRunner(host).run(script.commands, out, errors), 0) << errors.str();
     EXPECT_EQ(out.str(), "{\"scenes\": [\"DemoScene\"]}\n");
     EXPECT_EQ(demo->getButtonTaps(), 1);
+    auto* sounds =
+        dynamic_cast<engine::RecordingAudioBackend*>(engine::AudioEngine::getInstance()->getBackend().get());
+    ASSERT_NE(sounds, nullptr) << "the runner plays nothing aloud";
+    EXPECT_EQ(sounds->playedEffects(), std::vector<std::string>{desktop::DemoScene::CLICK_SOUND});
     EXPECT_EQ(demo->getDoorTaps(), 2) << "tapnode and tapf both hit the door";
     // 15 frames of waiting, 4 taps of one frame, a drag of five.
     EXPECT_EQ(engine::Director::getInstance()->getTotalFrames() - framesBefore, 15u + 4u + 5u);

@@ -72,28 +72,11 @@ class EmbeddedParticleTest : public render_testing::RenderFixture {};
 TEST_F(EmbeddedParticleTest, AParticleFileCarryingItsPictureDrawsThatPicture) {
     const std::string red =
         writePicture("red.png", 8, 8, [](int, int) { return engine::Color4B(255, 0, 0, 255); });
-    engine::ValueMap file;
-    const std::pair<const char*, double> numbers[] = {
-        {"maxParticles", 20},
-        {"duration", -1},
-        {"angle", 90},
-        {"speed", 40},
-        {"particleLifespan", 2},
-        {"startParticleSize", 12},
-        {"finishParticleSize", 12},
-        {"startColorRed", 1},
-        {"startColorGreen", 1},
-        {"startColorBlue", 1},
-        {"startColorAlpha", 1},
-        {"finishColorRed", 1},
-        {"finishColorGreen", 1},
-        {"finishColorBlue", 1},
-        {"finishColorAlpha", 1},
-        {"blendFuncSource", 770},
-        {"blendFuncDestination", 771},
-    };
-    for (const auto& [key, value] : numbers)
-        file[key] = engine::Value(value);
+    engine::ValueMap file = whiteParticleFile();
+    for (const char* steady : {"angleVariance", "speedVariance", "sourcePositionVariancex"})
+        file[steady] = engine::Value(0);
+    file["startParticleSize"] = engine::Value(12);
+    file["finishParticleSize"] = engine::Value(12);
     file["textureFileName"] = engine::Value("missing_picture.png");
     file["textureImageData"] =
         engine::Value(toBase64(gzip(engine::FileUtils::getInstance()->getDataFromFile(red))));

@@ -65,6 +65,36 @@ std::string RenderFixture::writePicture(const std::string& name, int width, int 
     return path;
 }
 
+engine::ValueMap RenderFixture::whiteParticleFile() {
+    engine::ValueMap file;
+    const std::pair<const char*, double> numbers[] = {
+        {"maxParticles", 40},
+        {"duration", -1},
+        {"angle", 90},
+        {"angleVariance", 40},
+        {"speed", 60},
+        {"speedVariance", 20},
+        {"particleLifespan", 1},
+        {"particleLifespanVariance", 0.3},
+        {"startParticleSize", 10},
+        {"finishParticleSize", 4},
+        {"sourcePositionVariancex", 6},
+        {"startColorRed", 1},
+        {"startColorGreen", 1},
+        {"startColorBlue", 1},
+        {"startColorAlpha", 1},
+        {"finishColorRed", 1},
+        {"finishColorGreen", 1},
+        {"finishColorBlue", 1},
+        {"finishColorAlpha", 1},
+        {"blendFuncSource", 770},
+        {"blendFuncDestination", 771},
+    };
+    for (const auto& [key, value] : numbers)
+        file[key] = engine::Value(value);
+    return file;
+}
+
 ::testing::AssertionResult near(const engine::Color4B& actual, const engine::Color4B& expected,
                                 int tolerance) {
     const bool close =

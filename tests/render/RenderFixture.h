@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
+#include "engine/base/Value.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/SceneRenderer.h"
@@ -32,6 +33,8 @@ protected:
     std::string writePicture(const std::string& name, int width, int height,
                              const std::function<engine::Color4B(int x, int y)>& paint);
     std::string folder() const { return folder_.string() + "/"; }
+    // A particle file of white particles rising from their emitter for a second or so.
+    static engine::ValueMap whiteParticleFile();
 
     std::unique_ptr<testing_support::HeadlessApp> app_;
     std::shared_ptr<engine::FontLibrary> fonts_;

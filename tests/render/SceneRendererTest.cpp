@@ -63,37 +63,6 @@ protected:
         return writePicture("white.png", 10, 10, [](int, int) { return Color4B::WHITE; });
     }
 
-    // White particles rising from their emitter for a second or so.
-    static engine::ValueMap particleFile() {
-        engine::ValueMap file;
-        const std::pair<const char*, double> numbers[] = {
-            {"maxParticles", 40},
-            {"duration", -1},
-            {"angle", 90},
-            {"angleVariance", 40},
-            {"speed", 60},
-            {"speedVariance", 20},
-            {"particleLifespan", 1},
-            {"particleLifespanVariance", 0.3},
-            {"startParticleSize", 10},
-            {"finishParticleSize", 4},
-            {"sourcePositionVariancex", 6},
-            {"startColorRed", 1},
-            {"startColorGreen", 1},
-            {"startColorBlue", 1},
-            {"startColorAlpha", 1},
-            {"finishColorRed", 1},
-            {"finishColorGreen", 1},
-            {"finishColorBlue", 1},
-            {"finishColorAlpha", 1},
-            {"blendFuncSource", 770},
-            {"blendFuncDestination", 771},
-        };
-        for (const auto& [key, value] : numbers)
-            file[key] = engine::Value(value);
-        return file;
-    }
-
     static bool inked(const Color4B& color) { return color.r > 128 && color.g > 128; }
 
     // Whether any pixel of the rectangle (world points, x0 <= x < x1, y0 <= y < y1) is ink.
@@ -360,7 +329,7 @@ TEST_F(SceneRendererTest, AScrollViewShowsItsContentOnlyInsideItsRectangle) {
 }
 
 TEST_F(SceneRendererTest, ParticlesWithTheSameSeedAndFramesDrawTheSame) {
-    const engine::ValueMap file = particleFile();
+    const engine::ValueMap file = whiteParticleFile();
     auto* scene = sceneWithBackground();
     auto* left = engine::ParticleSystemQuad::create(std::string());
     EXPECT_EQ(left, nullptr);
@@ -473,7 +442,7 @@ TEST_F(SceneRendererTest, FreeParticlesStayWhereEmittedAndGroupedOnesMoveWithThe
     for (const Case& c : cases) {
         auto* scene = sceneWithBackground();
         auto* system = new engine::ParticleSystemQuad();
-        ASSERT_TRUE(system->initWithDictionary(particleFile()));
+        ASSERT_TRUE(system->initWithDictionary(whiteParticleFile()));
         system->autorelease();
         system->setPositionType(c.type);
         system->setPosition(50, 60);

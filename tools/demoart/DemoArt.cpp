@@ -1,5 +1,5 @@
 // Draws the engine demo's pictures into one atlas (one frame stored turned, as packing tools
-// do) and writes its frames plist and a particle file beside it.
+// do) and writes its frames plist, a particle file and a click sound beside it.
 //   demoart OUTPUT_DIR
 
 #include <SDL.h>
@@ -142,6 +142,37 @@ bool writePicture(const std::vector<Rgba>& pixels, int width, int height, const 
     return written;
 }
 
+// A short click: a decaying 1.2 kHz tone, 16-bit mono at 22050 Hz.
+std::vector<uint8_t> clickSound() {
+    constexpr int kRate = 22050;
+    constexpr int kFrames = kRate / 20;
+    std::vector<uint8_t> wav;
+    auto put = [&wav](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wav.push_back(static_cast<uint8_t>((value >> (8 * i)) & 0xff));
+    };
+    auto text = [&wav](const char* word) { wav.insert(wav.end(), word, word + 4); };
+    text("RIFF");
+    put(36 + kFrames * 2, 4);
+    text("WAVE");
+    text("fmt ");
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
+    put(kRate, 4);
+    put(kRate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    text("data");
+    put(kFrames * 2, 4);
+    for (int i = 0; i < kFrames; ++i) {
+        const double envelope = std::exp(-8.0 * i / kFrames);
+        const auto sample = static_cast<int16_t>(12000 * envelope * std::sin(2 * M_PI * 1200 * i / kRate));
+        put(static_cast<uint16_t>(sample), 2);
+    }
+    return wav;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,7 +231,8 @@ int main(int argc, char** argv) {
     const bool ok = writePicture(atlas, kAtlasSize, kAtlasSize, out + "engine_demo.png") &&
                     writePicture(dotPixels, 32, 32, out + "engine_demo_dot.png") &&
                     files->writeToFile(root, out + "engine_demo.plist") &&
-                    files->writeToFile(particleFile(), out + "engine_demo_particle.plist");
+                    files->writeToFile(particleFile(), out + "engine_demo_particle.plist") &&
+                    files->writeDataToFile(clickSound(), out + "engine_demo_click.wav");
     if (!ok) {
         std::fprintf(stderr, "demoart: cannot write into %s\n", out.c_str());
         return 1;
