@@ -134,6 +134,12 @@ public:
     // packaged data read them again.
     void reloadAppTablesForTesting();
 
+    // Read-only views of the flag maps, for reports of the whole play state (the desktop
+    // runner's state line); the game itself asks by key.
+    const engine::ValueMap& getEnableFlags() const { return enableFlags; }
+    const engine::ValueMap& getTemporaryFlags() const { return temporaryFlags; }
+    const engine::ValueMap& getOtherFlags() const { return otherFlags; }
+
 protected:
     DataManager() = default;
 

@@ -23,6 +23,8 @@
 #include "engine/scene/Scene.h"
 #include "platform/desktop/DemoScene.h"
 #include "platform/desktop/GameDelegate.h"
+#include "platform/desktop/PlayStateJson.h"
+#include "platform/desktop/PlayStateReport.h"
 
 namespace desktop {
 
@@ -47,6 +49,7 @@ DesktopHost::~DesktopHost() {
     engine::Label::setFontMeasurer(nullptr);
     engine::AudioEngine::getInstance()->setBackend(nullptr);
     Director::getInstance()->setCaptureBackend(nullptr);
+    PlayStateReport::setPlayStateWriter(nullptr);
 }
 
 bool DesktopHost::setUp(std::string& error) {
@@ -87,6 +90,7 @@ bool DesktopHost::setUp(std::string& error) {
     director->setWinSize(engine::Size(width, height));
     director->setAnimationInterval(FRAME);
     director->setCaptureBackend(std::make_shared<engine::RendererCaptureBackend>(fonts_));
+    PlayStateJson::install();
     return true;
 }
 

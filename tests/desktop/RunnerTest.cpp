@@ -5,14 +5,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "Classes/DataManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/DrawingView.h"
 #include "engine/scene/Director.h"
 #include "platform/desktop/DemoScene.h"
@@ -24,6 +27,12 @@
 namespace {
 
 using desktop::DesktopHost;
+
+// The state line's play state before the game has changed any of it.
+constexpr const char* kFreshPlayState =
+    "\"nowBack\": 1, \"items\": [], \"selectedItemID\": 0, \"showingItemID\": 0, \"flags\": [], "
+    "\"temporaryFlags\": {}, \"otherFlags\": {}, \"passcode\": \"\", \"minigameCount\": 0, "
+    "\"recordTime\": 0, \"recordHint\": 0";
 
 class RunnerTest : public ::testing::Test {
 protected:
@@ -96,7 +105,7 @@ TEST_F(RunnerTest, EveryCommandDrivesTheDemoScene) {
     std::ostringstream errors;
     const uint64_t framesBefore = engine::Director::getInstance()->getTotalFrames();
     ASSERT_EQ(desktop::ScriptRunner(host).run(script.commands, out, errors), 0) << errors.str();
-    EXPECT_EQ(out.str(), "{\"scenes\": [\"DemoScene\"]}\n");
+    EXPECT_EQ(out.str(), std::string("{\"scenes\": [\"DemoScene\"], ") + kFreshPlayState + "}\n");
     EXPECT_EQ(demo->getButtonTaps(), 1);
     auto* sounds =
         dynamic_cast<engine::RecordingAudioBackend*>(engine::AudioEngine::getInstance()->getBackend().get());
@@ -146,7 +155,8 @@ TEST_F(RunnerTest, TheProgramRunsAScriptAndFailsOnABadLineWithItsNumber) {
         const char* expected;
     };
     const Case cases[] = {
-        {"a good script", "wait 0.1\nstate\nshot a.png\nquit\n", 0, "{\"scenes\": [\"DemoScene\"]}"},
+        {"a good script", "wait 0.1\nstate\nshot a.png\nquit\n", 0,
+         "{\"scenes\": [\"DemoScene\"], \"nowBack\": 1, "},
         {"an unknown line", "wait 0.1\n# fine\nhop 3\nstate\n", 1, "line 3"},
         {"a tapnode that finds nothing", "state\ntapnode ghost\n", 1, "line 2"},
     };
@@ -172,6 +182,62 @@ TEST_F(RunnerTest, AMissingDataFolderIsRefused) {
     std::string error;
     EXPECT_FALSE(host.setUp(error));
     EXPECT_NE(error.find("no-data"), std::string::npos);
+}
+
+std::vector<std::string> filesBelow(const std::filesystem::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        found.push_back(entry.path().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST_F(RunnerTest, TheStateLineReportsThePlayState) {
+    DesktopHost host(options(), DesktopHost::Sound::Recorded);
+    std::string error;
+    ASSERT_TRUE(host.setUp(error) && host.start(error)) << error;
+    DataManager* state = DataManager::sharedManager();
+    const auto script = desktop::RunnerScript::parse("state\n");
+    ASSERT_TRUE(script.ok) << script.error;
+
+    // Asking is only reading: no save file appears.
+    const std::vector<std::string> before = filesBelow(folder_ / "writable");
+    std::ostringstream fresh;
+    std::ostringstream errors;
+    ASSERT_EQ(desktop::ScriptRunner(host).run(script.commands, fresh, errors), 0) << errors.str();
+    EXPECT_EQ(fresh.str(), std::string("{\"scenes\": [\"DemoScene\"], ") + kFreshPlayState + "}\n");
+    EXPECT_EQ(filesBelow(folder_ / "writable"), before);
+
+    state->setNowBack(7, ReplaceTypeReload);
+    state->addNewItem(12);
+    state->addNewItem(3);
+    state->setSelectedItemID(12);
+    state->setShowingItemID(3);
+    // Ascending by number, not by the text of the keys.
+    state->setEnableFlag(10);
+    state->setEnableFlag(2);
+    state->setTemporaryFlag("dial", -2);
+    state->setOtherFlag("StartGame", 1);
+    state->appendPasscode("31");
+    state->appendPasscode("4\"");
+    state->foundMystery();
+    state->foundMystery();
+    int64_t now = 1'000;
+    engine::Clock::setOverride([&now] { return now; });
+    state->record(RecordTypeStart);
+    now += 42;
+    state->record(RecordTypeStop);
+    engine::Clock::setOverride(nullptr);
+    state->record(RecordTypeHint);
+
+    std::ostringstream changed;
+    ASSERT_EQ(desktop::ScriptRunner(host).run(script.commands, changed, errors), 0) << errors.str();
+    state->resetAllData(false);
+    EXPECT_EQ(changed.str(),
+              "{\"scenes\": [\"DemoScene\"], \"nowBack\": 7, \"items\": [12, 3], \"selectedItemID\": 12, "
+              "\"showingItemID\": 3, \"flags\": [2, 10], \"temporaryFlags\": {\"dial\": -2}, "
+              "\"otherFlags\": {\"StartGame\": 1}, \"passcode\": \"314\\\"\", \"minigameCount\": 2, "
+              "\"recordTime\": 42, \"recordHint\": 1}\n");
 }
 
 TEST(PlayStateReport, ThePlayStateJoinsTheSceneStack) {
