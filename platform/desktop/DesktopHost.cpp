@@ -13,6 +13,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/DrawingView.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/RendererCaptureBackend.h"
 #include "engine/render/SceneRenderer.h"
@@ -25,6 +26,7 @@
 #include "platform/desktop/GameDelegate.h"
 #include "platform/desktop/PlayStateJson.h"
 #include "platform/desktop/PlayStateReport.h"
+#include "platform/desktop/StandInJavaSide.h"
 
 namespace desktop {
 
@@ -52,12 +54,20 @@ DesktopHost::~DesktopHost() {
     PlayStateReport::setPlayStateWriter(nullptr);
 }
 
+std::string DesktopHost::settingsFile(const std::string& dataDir) {
+    const std::string packaged = withSlash(dataDir) + SETTINGS_FILE_NAME;
+    return FileUtils::getInstance()->isFileExist(packaged) ? packaged : ESCAPE_SETTINGS_FILE;
+}
+
 bool DesktopHost::setUp(std::string& error) {
     auto* files = FileUtils::getInstance();
     if (!files->isDirectoryExist(options_.dataDir)) {
         error = "no data folder at " + options_.dataDir;
         return false;
     }
+    // The settings and the Java side come first: the game reads them from its first call on.
+    engine::Settings::getInstance()->loadFromFile(settingsFile(options_.dataDir));
+    StandInJavaSide::start(options_.languageTag);
     if (options_.writableDir.empty())
         options_.writableDir = RunnerOptions::defaultWritableDir();
     if (!files->createDirectory(options_.writableDir)) {

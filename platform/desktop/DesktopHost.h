@@ -29,8 +29,9 @@ public:
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
-    // Sets the engine up; false with `error` filled when it cannot (no data folder, a writable
-    // folder that cannot be made).
+    // Reads the settings file and starts the stand-in Java side (a JVM that cannot start is
+    // logged and passed over), then sets the engine up; false with `error` filled when it
+    // cannot (no data folder, a writable folder that cannot be made).
     bool setUp(std::string& error);
     // The game's application delegate when this build has one, else the engine demo scene.
     // False when the game refuses to launch.
@@ -52,6 +53,11 @@ public:
     bool writeScreenshot(const std::string& path);
     // A relative name goes into the shots folder (the writable folder when none was given).
     std::string shotPath(const std::string& name) const;
+
+    // The settings file: "settings.plist" in the data folder when it holds one, else the
+    // project's settings/settings.plist.
+    static std::string settingsFile(const std::string& dataDir);
+    static constexpr const char* SETTINGS_FILE_NAME = "settings.plist";
 
     const RunnerOptions& getOptions() const { return options_; }
     engine::Size getWinSize() const;

@@ -13,10 +13,14 @@
 #include <sstream>
 
 #include "Classes/DataManager.h"
+#include "Classes/Utils/JavaPackage.h"
+#include "Classes/Utils/NativeBridge.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/jni/JniHelper.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DrawingView.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/Director.h"
 #include "platform/desktop/DemoScene.h"
 #include "platform/desktop/DesktopHost.h"
@@ -166,6 +170,9 @@ TEST_F(RunnerTest, TheProgramRunsAScriptAndFailsOnABadLineWithItsNumber) {
         EXPECT_NE(outcome.output.find(c.expected), std::string::npos) << c.name << "\n" << outcome.output;
     }
     EXPECT_TRUE(std::filesystem::exists(folder_ / "s" / "a.png"));
+    const Outcome withJava = runProgram(base + writeScript("state\n"));
+    EXPECT_NE(withJava.output.find("desktop: the stand-in Java side is running"), std::string::npos)
+        << withJava.output;
 
     const Outcome missing = runProgram(base + (folder_ / "none.txt").string());
     EXPECT_EQ(missing.exitCode, 1);
@@ -238,6 +245,33 @@ TEST_F(RunnerTest, TheStateLineReportsThePlayState) {
               "\"showingItemID\": 3, \"flags\": [2, 10], \"temporaryFlags\": {\"dial\": -2}, "
               "\"otherFlags\": {\"StartGame\": 1}, \"passcode\": \"314\\\"\", \"minigameCount\": 2, "
               "\"recordTime\": 42, \"recordHint\": 1}\n");
+}
+
+TEST_F(RunnerTest, TheHostStartsWithTheStandInJavaSideAndTheSettings) {
+    DesktopHost host(options(), DesktopHost::Sound::Recorded);
+    std::string error;
+    ASSERT_TRUE(host.setUp(error)) << error;
+    ASSERT_NE(engine::JniHelper::getJavaVM(), nullptr);
+    // The project's settings file: the demo data carries none of its own.
+    EXPECT_EQ(engine::Settings::getInstance()->getString("LineLinkFormat"), "line://msg/%s/%s");
+
+    // A bridge call reaches the stand-in, which records it and answers as the phone it plays.
+    const std::string recorder = JavaPackage::classPath("Recorder");
+    ASSERT_TRUE(engine::JniHelper::callStaticVoidMethod(recorder, "reset", "()V"));
+    NativeBridge::openUrl("https://example.com/page");
+    EXPECT_EQ(NativeBridge::getOSVersion(), "33");
+    const auto calls =
+        engine::JniHelper::callStaticStringArrayMethod(recorder, "drain", "()[Ljava/lang/String;");
+    ASSERT_TRUE(calls.has_value());
+    EXPECT_EQ(*calls, (std::vector<std::string>{"openUrl|https://example.com/page", "getOSVersion"}));
+}
+
+TEST_F(RunnerTest, SettingsInTheDataFolderComeFirst) {
+    const std::filesystem::path data = folder_ / "data";
+    std::filesystem::create_directories(data);
+    EXPECT_EQ(DesktopHost::settingsFile(data.string()), ESCAPE_SETTINGS_FILE) << "none in the data folder";
+    std::ofstream(data / DesktopHost::SETTINGS_FILE_NAME) << "<plist version=\"1.0\"><dict/></plist>";
+    EXPECT_EQ(DesktopHost::settingsFile(data.string()), (data / DesktopHost::SETTINGS_FILE_NAME).string());
 }
 
 TEST(PlayStateReport, ThePlayStateJoinsTheSceneStack) {
