@@ -12,6 +12,7 @@ endfunction()
 
 # escape_add_test_suite(NAME DIR [LIBS...]) builds one GoogleTest program from the .cpp files
 # of a tests/ folder and registers its cases with CTest. A folder with no sources is skipped.
+# A suite that links engine_sdl measures its labels with the real fonts.
 function(escape_add_test_suite name dir)
   escape_glob_sources(sources "${dir}")
   if(NOT sources)
@@ -19,6 +20,9 @@ function(escape_add_test_suite name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} escape_test_support GTest::gtest GTest::gmock escape_warnings)
+  if("engine_sdl" IN_LIST ARGN AND TARGET escape_test_real_fonts)
+    target_link_libraries(${name} PRIVATE escape_test_real_fonts)
+  endif()
   target_compile_definitions(${name} PRIVATE ESCAPE_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()

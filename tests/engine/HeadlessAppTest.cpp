@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -9,7 +10,10 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/HeadlessFontMeasurer.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/HeadlessApp.h"
@@ -129,6 +133,30 @@ TEST(HeadlessAppTest, GivesEachTestAFreshFolderTheLogAndTheSounds) {
     HeadlessApp next;
     EXPECT_NE(next.writablePath(), folder);
     EXPECT_TRUE(next.audio().getCalls().empty());
+}
+
+// This program links the desktop backends, so its labels measure with the installed fonts, as
+// the player draws them; the fixed rule is back once the harness ends.
+TEST(HeadlessAppTest, LabelsMeasureWithTheRealFonts) {
+    const std::string text = "Wide WWW, narrow iii";
+    constexpr float size = 20;
+    const float ruleWidth =
+        static_cast<float>(text.size()) * size * engine::HeadlessFontMeasurer::CHARACTER_WIDTH;
+    engine::FontLibrary fonts;
+    const float fontWidth = fonts.measureWidth(text, "", size, false);
+    ASSERT_GT(fontWidth, 0);
+    ASSERT_GT(std::abs(fontWidth - ruleWidth), 1.0f) << "the text must tell the two measures apart";
+    {
+        HeadlessApp app;
+        engine::Label* label = engine::Label::createWithSystemFont(text, "", size);
+        ASSERT_NE(label, nullptr);
+        EXPECT_FLOAT_EQ(label->getContentSize().width, fontWidth);
+        EXPECT_FLOAT_EQ(label->getContentSize().height, fonts.lineSkip("", size, false));
+    }
+    engine::Label* later = engine::Label::createWithSystemFont(text, "", size);
+    ASSERT_NE(later, nullptr);
+    EXPECT_FLOAT_EQ(later->getContentSize().width, ruleWidth);
+    engine::AutoreleasePool::getInstance().clear();
 }
 
 }  // namespace

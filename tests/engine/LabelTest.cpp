@@ -16,6 +16,11 @@ constexpr const char* FONT = "TestFont.ttf";
 
 class LabelTest : public testing_support::SceneFixture {
 protected:
+    // These cases assert the fixed headless rule, whatever the program measures with otherwise.
+    void SetUp() override {
+        SceneFixture::SetUp();
+        Label::setFontMeasurer(std::make_shared<HeadlessFontMeasurer>());
+    }
     void TearDown() override {
         Label::setFontMeasurer(nullptr);
         SceneFixture::TearDown();

@@ -18,8 +18,9 @@ namespace render_testing {
 void RenderFixture::SetUp() {
     engine::SdlImageDecoder::install();
     fonts_ = std::make_shared<engine::FontLibrary>();
-    engine::Label::setFontMeasurer(std::make_shared<engine::TtfFontMeasurer>(fonts_));
     app_ = std::make_unique<testing_support::HeadlessApp>(engine::Size(WIDTH, HEIGHT));
+    // After the harness, which installs a measurer of its own: sizes from the renderer's fonts.
+    engine::Label::setFontMeasurer(std::make_shared<engine::TtfFontMeasurer>(fonts_));
     canvas_ = engine::OffscreenSurface::create(WIDTH, HEIGHT);
     ASSERT_NE(canvas_, nullptr);
     renderer_ = std::make_unique<engine::SceneRenderer>(canvas_->getRenderer(), fonts_);

@@ -13,6 +13,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/FontMeasurer.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -44,7 +46,16 @@ void collectInDrawOrder(Node* node, std::vector<Node*>& out) {
         collectInDrawOrder(children[i], out);
 }
 
+HeadlessApp::FontMeasurerFactory& defaultFontMeasurerFactory() {
+    static HeadlessApp::FontMeasurerFactory factory;
+    return factory;
+}
+
 }  // namespace
+
+void HeadlessApp::setDefaultFontMeasurerFactory(FontMeasurerFactory factory) {
+    defaultFontMeasurerFactory() = std::move(factory);
+}
 
 HeadlessApp::HeadlessApp(const engine::Size& winSize) {
     Director* director = Director::getInstance();
@@ -58,11 +69,14 @@ HeadlessApp::HeadlessApp(const engine::Size& winSize) {
     engine::UserDefault::getInstance()->reloadForTesting();
     audio_ = std::make_shared<engine::RecordingAudioBackend>();
     engine::AudioEngine::getInstance()->setBackend(audio_);
+    const FontMeasurerFactory& fonts = defaultFontMeasurerFactory();
+    engine::Label::setFontMeasurer(fonts ? fonts() : nullptr);
 }
 
 HeadlessApp::~HeadlessApp() {
     Director::getInstance()->reset();
     engine::AudioEngine::getInstance()->setBackend(std::make_shared<engine::RecordingAudioBackend>());
+    engine::Label::setFontMeasurer(nullptr);
     // What this test loaded must not leak into the next one.
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();

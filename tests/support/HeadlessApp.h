@@ -1,9 +1,11 @@
 // The test harness: a headless application with a window size, time stepped by hand in 1/60 s
 // frames, touches through the real dispatcher, lookups of nodes in the running scene, and the
 // log lines and sounds the game produced. One per test; when it ends it resets the director,
-// empties the sprite-frame and texture caches and restores the search paths.
+// empties the sprite-frame and texture caches and restores the search paths. Labels measure
+// with the real fonts when the program links them (tests/support/sdl), else by the fixed rule.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 
 namespace engine {
 class Application;
+class FontMeasurer;
 class Node;
 class RecordingAudioBackend;
 class Scene;
@@ -24,7 +27,12 @@ class HeadlessApp {
 public:
     static constexpr float FRAME = 1.0f / 60;
 
-    // Sets the window size, a fresh writable folder and the recording audio backend.
+    // What each harness installs as the labels' measurer; none means the fixed headless rule.
+    using FontMeasurerFactory = std::function<std::shared_ptr<engine::FontMeasurer>()>;
+    static void setDefaultFontMeasurerFactory(FontMeasurerFactory factory);
+
+    // Sets the window size, a fresh writable folder, the recording audio backend and the
+    // program's default font measurer (the headless rule again when it ends).
     explicit HeadlessApp(const engine::Size& winSize = engine::Size(960, 640));
     ~HeadlessApp();
     HeadlessApp(const HeadlessApp&) = delete;
