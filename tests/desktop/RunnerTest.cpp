@@ -264,6 +264,13 @@ TEST_F(RunnerTest, TheHostStartsWithTheStandInJavaSideAndTheSettings) {
         engine::JniHelper::callStaticStringArrayMethod(recorder, "drain", "()[Ljava/lang/String;");
     ASSERT_TRUE(calls.has_value());
     EXPECT_EQ(*calls, (std::vector<std::string>{"openUrl|https://example.com/page", "getOSVersion"}));
+    // The phone it plays speaks the language of the command line (fixed when the JVM starts;
+    // every host of this program has the same options).
+    EXPECT_EQ(engine::JniHelper::callStaticStringMethod("java/lang/System", "getProperty",
+                                                        "(Ljava/lang/String;)Ljava/lang/String;",
+                                                        std::string("escape.answer.getCurrentLanguage")),
+              options().languageTag);
+    EXPECT_EQ(NativeBridge::getCurrentLanguage(), options().languageTag);
 }
 
 TEST_F(RunnerTest, SettingsInTheDataFolderComeFirst) {
