@@ -9,6 +9,18 @@ bool ActionInterval::initWithDuration(float duration) {
     return true;
 }
 
+std::vector<RefPtr<FiniteTimeAction>> ActionInterval::cloneMembers(
+    const std::vector<FiniteTimeAction*>& actions) {
+    std::vector<RefPtr<FiniteTimeAction>> members;
+    for (FiniteTimeAction* action : actions) {
+        if (!action)
+            continue;
+        if (FiniteTimeAction* copy = action->clone())
+            members.emplace_back(copy);
+    }
+    return members;
+}
+
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     elapsed_ = 0;

@@ -10,7 +10,10 @@
 // steps it first in frame n + 1) completes on frame n + 30.
 #pragma once
 
+#include <vector>
+
 #include "engine/action/Action.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 
@@ -33,6 +36,8 @@ protected:
     // For composites driven by progress (an ease around them): moves on to the given part of
     // the length as if that time had passed. Time never runs back.
     void advanceToProgress(float progress);
+    // The members a composite runs: a clone of each action, null ones and failed clones left out.
+    static std::vector<RefPtr<FiniteTimeAction>> cloneMembers(const std::vector<FiniteTimeAction*>& actions);
 
     double elapsed_ = 0;
     bool done_ = false;

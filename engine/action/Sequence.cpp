@@ -11,16 +11,10 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeActi
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
+    actions_ = cloneMembers(actions);
     double length = 0;
-    for (FiniteTimeAction* action : actions) {
-        if (!action)
-            continue;
-        FiniteTimeAction* copy = action->clone();
-        if (!copy)
-            continue;
-        actions_.emplace_back(copy);
-        length += copy->getPreciseDuration();
-    }
+    for (const auto& action : actions_)
+        length += action->getPreciseDuration();
     duration_ = length;
     return true;
 }

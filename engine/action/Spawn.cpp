@@ -1,6 +1,7 @@
 #include "engine/action/Spawn.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -14,14 +15,9 @@ Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* se
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     double length = 0;
-    for (FiniteTimeAction* action : actions) {
-        if (!action)
-            continue;
-        FiniteTimeAction* copy = action->clone();
-        if (!copy)
-            continue;
-        members_.push_back({RefPtr<FiniteTimeAction>(copy), false});
+    for (RefPtr<FiniteTimeAction>& copy : cloneMembers(actions)) {
         length = std::max(length, copy->getPreciseDuration());
+        members_.push_back({std::move(copy), false});
     }
     duration_ = length;
     return true;
