@@ -2,7 +2,6 @@
 // run: a large generated description file and a 500-flag save file read into values (against
 // libplist's plist_from_xml and pugixml's bare parse), and an atomic save of the 500 flags
 // (against a bare write, fsync and rename of the same bytes).
-#include <fcntl.h>
 #include <plist/plist.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BareSave.h"
 #include "bench/BenchComparisons.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -139,18 +139,6 @@ std::string makeSaveFolder() {
     return ::mkdtemp(pattern.data()) ? pattern + "/" : std::string("./");
 }
 
-// The same bytes the engine's save writes, with nothing but the system calls around them.
-void bareSave(const std::string& bytes, const std::string& temporary, const std::string& path) {
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const bool written = fd >= 0 &&
-                         ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                         ::fsync(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0)
-        std::abort();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,7 +159,7 @@ int main(int argc, char** argv) {
             if (!engine::FileUtils::getInstance()->writeToFile(saveFlags(), folder + "flagData.plist"))
                 std::abort();
         },
-        [&folder] { bareSave(saveBytes(), folder + ".bare.plist.tmp", folder + "bare.plist"); },
+        [&folder] { bench::bareSave(saveBytes(), folder + ".bare.plist.tmp", folder + "bare.plist"); },
         1.2,
     });
 

@@ -1,7 +1,6 @@
 // The play state's two costs a player can feel: the durable save at every puzzle flag (500 flags
 // set, against a bare write, fsync and rename of the same bytes), and loading a saved game of
 // 500 flags, 100 items and full records (its median and its share of a 60 Hz frame).
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 
 #include "DataManager.h"
 #include "EscapeDataManager.h"
+#include "bench/BareSave.h"
 #include "bench/BenchComparisons.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -36,18 +36,6 @@ std::string makeFolder() {
         std::exit(1);
     }
     return pattern + "/";
-}
-
-// The same bytes the save writes, with nothing but the system calls around them.
-void bareSave(const std::string& bytes, const std::string& temporary, const std::string& path) {
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const bool written = fd >= 0 &&
-                         ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                         ::fsync(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0)
-        std::abort();
 }
 
 // A packaged catalogue of one title, so that the save files have their folder.
@@ -90,7 +78,9 @@ int main(int argc, char** argv) {
     comparisons.push_back({
         "data_setEnableFlag_500_flags_vs_bare_write_fsync_rename",
         [&data, &nextFlag] { data.setEnableFlag(1 + nextFlag++ % kFlags); },
-        [&folder, &flagBytes] { bareSave(flagBytes, folder + ".bare.plist.tmp", folder + "bare.plist"); },
+        [&folder, &flagBytes] {
+            bench::bareSave(flagBytes, folder + ".bare.plist.tmp", folder + "bare.plist");
+        },
         1.2,
     });
     const int result = bench::runComparisons(argc, argv, comparisons);
