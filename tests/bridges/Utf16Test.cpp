@@ -11,12 +11,18 @@
 using engine::JniHelper;
 using engine::Utf16;
 
+namespace {
+
+// One text in both encodings.
+struct Case {
+    const char* name;
+    std::string utf8;
+    std::u16string utf16;
+};
+
+}  // namespace
+
 TEST(Utf16, ConvertsEveryPlaneBothWays) {
-    struct Case {
-        const char* name;
-        std::string utf8;
-        std::u16string utf16;
-    };
     const Case cases[] = {
         {"empty", "", u""},
         {"ASCII", "Escape 1", u"Escape 1"},
@@ -34,11 +40,6 @@ TEST(Utf16, ConvertsEveryPlaneBothWays) {
 }
 
 TEST(Utf16, MalformedInputBecomesReplacementCharacters) {
-    struct Case {
-        const char* name;
-        std::string utf8;
-        std::u16string utf16;
-    };
     const Case cases[] = {
         {"stray continuation byte", "a\x80z", u"a\ufffdz"},
         {"truncated sequence keeps the next character", "\xe8\x84z", u"\ufffdz"},
