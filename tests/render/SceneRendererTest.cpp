@@ -163,8 +163,7 @@ TEST_F(SceneRendererTest, OneSceneOfEveryNodeKindShowsEachWhereItBelongs) {
         {"beside the segment", 145, 36, kBackground},
         {"past the segment's end", 186, 30, kBackground},
     };
-    for (const Spot& spot : spots)
-        EXPECT_TRUE(near(pixel(spot.x, spot.y), spot.expected, 4)) << spot.what;
+    expectSpots(spots, 4);
 
     // Label sizes come from the fonts: the wrapped lines fit their width and the kana are a
     // full em wide each, five to a line.
@@ -254,8 +253,7 @@ TEST_F(SceneRendererTest, TurnedAndFlippedAtlasFramesShowTheirPictureUpright) {
         {"bottom left", 25, 88, kBlue},        {"bottom right", 75, 88, kYellow},
         {"flipped top left", 25, 212, kGreen}, {"flipped bottom right", 75, 188, kBlue},
     };
-    for (const Spot& spot : spots)
-        EXPECT_TRUE(near(pixel(spot.x, spot.y), spot.expected)) << spot.what;
+    expectSpots(spots, 3);
 }
 
 TEST_F(SceneRendererTest, UprightCopiesFlipScaleAndFadeLikeTurnedOnes) {
@@ -301,8 +299,7 @@ TEST_F(SceneRendererTest, UprightCopiesFlipScaleAndFadeLikeTurnedOnes) {
         {"unfaded", 50, 100, Color4B::WHITE},
         {"next to the unfaded", 50, 114, kBackground},
     };
-    for (const Spot& spot : spots)
-        EXPECT_TRUE(near(pixel(spot.x, spot.y), spot.expected, 4)) << spot.what;
+    expectSpots(spots, 4);
 }
 
 TEST_F(SceneRendererTest, AScrollViewShowsItsContentOnlyInsideItsRectangle) {
