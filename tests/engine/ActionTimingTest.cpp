@@ -372,8 +372,8 @@ TEST_F(ActionTest, ACopyAimedAtAnotherNodeDrivesThatNode) {
 
     // A clone keeps its aim.
     RefPtr<Node> other = Node::create();
-    Runner cloned(atTrain->clone(), other.get());
     train->setPosition(0, 0);
+    Runner cloned(atTrain->clone(), other.get());
     cloned.frames(30);
     EXPECT_EQ(train->getPosition(), Vec2(50, 0));
     EXPECT_EQ(other->getPosition(), Vec2(0, 0));
