@@ -77,7 +77,6 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     }
     listener->node_ = node;
     listener->fixedPriority_ = 0;
-    listener->paused_ = !node->isRunning();
     addListener(listener);
 }
 
@@ -92,7 +91,6 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     }
     listener->node_ = nullptr;
     listener->fixedPriority_ = fixedPriority;
-    listener->paused_ = false;
     addListener(listener);
 }
 
@@ -170,20 +168,6 @@ void EventDispatcher::removeAllEventListeners() {
 bool EventDispatcher::hasEventListener(const std::string& listenerID) const {
     return std::any_of(listeners_.begin(), listeners_.end(),
                        [&](const auto& listener) { return listener->getListenerID() == listenerID; });
-}
-
-void EventDispatcher::pauseEventListenersForTarget(Node* node) {
-    for (const auto& listener : listeners_) {
-        if (listener->node_ == node)
-            listener->paused_ = true;
-    }
-}
-
-void EventDispatcher::resumeEventListenersForTarget(Node* node) {
-    for (const auto& listener : listeners_) {
-        if (listener->node_ == node)
-            listener->paused_ = false;
-    }
 }
 
 // ---- ordering ------------------------------------------------------------------------------

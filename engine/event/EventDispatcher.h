@@ -45,9 +45,6 @@ public:
     void removeAllEventListeners();
     bool hasEventListener(const std::string& listenerID) const;
 
-    void pauseEventListenersForTarget(Node* node);
-    void resumeEventListenersForTarget(Node* node);
-
     // Synchronous: every listener of the name has been called when this returns. `userData`
     // needs to live only until then. Listeners may dispatch again from inside.
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
