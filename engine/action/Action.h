@@ -1,6 +1,7 @@
 // Base classes of every timed change of a node. An action is started on a target, stepped by the
 // action manager once per frame with the frame's time, and is done when its time has run out.
 // The concrete kinds live beside this file; the action manager only needs this interface.
+// Actions are main-thread objects (engine/base/MainThread.h).
 #pragma once
 
 #include "engine/base/Ref.h"

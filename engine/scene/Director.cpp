@@ -2,6 +2,7 @@
 
 #include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/base/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/DrawingView.h"
@@ -29,6 +30,7 @@ Director::Director()
       eventDispatcher_(std::make_unique<EventDispatcher>()),
       winSize_(kDefaultWinSize),
       captureBackend_(std::make_shared<HeadlessCaptureBackend>()) {
+    markMainThread();
     scheduleActionManager();
 }
 

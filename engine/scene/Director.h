@@ -1,6 +1,8 @@
 // Runs the game: owns the scene stack, the scheduler, the action manager and the event
 // dispatcher, and performs one frame per mainLoop(dt). Scene switches requested during a frame
-// or between frames take effect in the next switch point of mainLoop.
+// or between frames take effect in the next switch point of mainLoop. The thread that makes the
+// director is the engine's main thread (engine/base/MainThread.h); other threads hand it work
+// through the scheduler's posted queue.
 #pragma once
 
 #include <atomic>
