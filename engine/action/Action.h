@@ -14,19 +14,29 @@ class Action : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
 
+    // Not started until it is started on a target; running until its time is up or it is
+    // stopped, then done. Starting it again runs it afresh.
+    enum class State { NOT_STARTED, RUNNING, DONE };
+    State getState() const { return state_; }
+
     // A fresh, not-started copy; composite actions clone their members so one object can be
     // composed twice.
     virtual Action* clone() const = 0;
 
-    virtual bool isDone() const { return true; }
+    virtual bool isDone() const { return state_ == State::DONE; }
     // Starts (or restarts) the action on `target`, forgetting any earlier run.
     virtual void startWithTarget(Node* target) {
         originalTarget_ = target;
         target_ = target;
+        state_ = State::RUNNING;
     }
     // Ends the run where it stands. Safe to call more than once, and from inside the action's
     // own step (a call-back that stops its runner): the rest of that step then does nothing.
-    virtual void stop() { target_ = nullptr; }
+    virtual void stop() {
+        target_ = nullptr;
+        if (state_ == State::RUNNING)
+            state_ = State::DONE;
+    }
     // Called once per frame with the frame's seconds.
     virtual void step(float dt) = 0;
     // Called with the progress 0..1 of the action's time.
@@ -42,10 +52,13 @@ public:
 
 protected:
     Action() = default;
+    // Its time is up.
+    void markDone() { state_ = State::DONE; }
 
     Node* originalTarget_ = nullptr;
     Node* target_ = nullptr;
     int tag_ = INVALID_TAG;
+    State state_ = State::NOT_STARTED;
 };
 
 // An action with a known length in seconds. Time inside is kept in double and moved on by
@@ -73,9 +86,9 @@ public:
 
     // Moves the action on by `seconds`. Once it has finished, answers the time of this advance
     // that lies past its end (at most TIME_TOLERANCE below zero), which whatever follows it
-    // carries on with; the answer means nothing while it still runs. A kind overrides either
-    // this or step(); the default steps and leaves nothing over.
-    virtual double advance(double seconds);
+    // carries on with; the answer means nothing while it still runs. Every kind writes this;
+    // step() only wraps it for a frame.
+    virtual double advance(double seconds) = 0;
 
 protected:
     double duration_ = 0;
