@@ -4,6 +4,7 @@
 // Actions are main-thread objects (engine/base/MainThread.h).
 #pragma once
 
+#include "engine/base/FrameTime.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -62,13 +63,11 @@ protected:
 };
 
 // An action with a known length in seconds. Time inside is kept in double and moved on by
-// advance(), so that time left over at the end of one action carries exactly into the next.
+// advance(), so that time left over at the end of one action carries exactly into the next. A
+// frame whose time falls short of a boundary by less than TIME_TOLERANCE still reaches it: sums
+// of 1/60 s frames then end actions on the frame that their lengths name.
 class FiniteTimeAction : public Action {
 public:
-    // A frame whose accumulated time falls short of a boundary by less than this still reaches
-    // it: sums of 1/60 s frames then end actions on the frame that their lengths name.
-    static constexpr double TIME_TOLERANCE = 1e-6;
-
     float getDuration() const { return static_cast<float>(duration_); }
     // The length as composites add it up, without rounding to float.
     double getPreciseDuration() const { return duration_; }

@@ -305,7 +305,7 @@ void Director::reset() {
     scheduleActionManager();
     paused_ = false;
     animating_ = true;
-    animationInterval_ = 1.0 / 60;
+    animationInterval_ = FRAME_LENGTH;
     totalFrames_ = 0;
     deltaTime_ = 0;
     drawFrame_ = nullptr;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/FrameTime.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
@@ -124,7 +125,7 @@ protected:
 
     std::atomic<bool> paused_ = false;
     std::atomic<bool> animating_ = true;
-    double animationInterval_ = 1.0 / 60;
+    double animationInterval_ = FRAME_LENGTH;
     uint64_t totalFrames_ = 0;
     float deltaTime_ = 0;
     std::function<void()> drawFrame_;

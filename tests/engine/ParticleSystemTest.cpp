@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/FrameTime.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Scene.h"
@@ -16,7 +17,7 @@ using testing_support::HeadlessApp;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60;
+constexpr float FRAME = engine::FRAME_LENGTH;
 
 class ParticleSystemTest : public testing_support::SceneFixture {
 protected:

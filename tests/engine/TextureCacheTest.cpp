@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/FrameTime.h"
 #include "engine/base/Scheduler.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Texture2D.h"
@@ -184,10 +185,10 @@ TEST_F(TextureCacheTest, AsyncLoadsWhileFramesRunTouchNoTextureOffTheMainThread)
             cache->removeAllTextures();
         else
             cache->removeUnusedTextures();
-        Director::getInstance()->mainLoop(1.0f / 60);
+        Director::getInstance()->mainLoop(FRAME_LENGTH);
     }
     deliverAsyncLoads();
-    Director::getInstance()->mainLoop(1.0f / 60);
+    Director::getInstance()->mainLoop(FRAME_LENGTH);
     EXPECT_EQ(delivered, asked);
     EXPECT_EQ(usable, asked * 2 / 3);
 }
