@@ -11,6 +11,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
+#include "engine/scene/EmbeddedImageData.h"
+#include "engine/scene/TextureCache.h"
 
 namespace engine {
 
@@ -154,7 +156,42 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
     textureFileName_ =
         texture.empty() ? std::string() : (texture.front() == '/' ? texture : folder + texture);
     embeddedTexture_ = !valueAt(dictionary, "textureImageData").asString().empty();
+    loadTexture(dictionary);
     return true;
+}
+
+Texture2D* ParticleSystem::namedTexture() const {
+    if (textureFileName_.empty() || FileUtils::getInstance()->fullPathForFilename(textureFileName_).empty())
+        return nullptr;
+    return TextureCache::getInstance()->addImage(textureFileName_);
+}
+
+void ParticleSystem::loadTexture(const ValueMap& dictionary) {
+    texture_ = namedTexture();
+    if (texture_ || !embeddedTexture_)
+        return;
+    // Decoded once per particle file, however many systems are made from it; a description
+    // that comes from no file has no name to keep it under.
+    const std::string key = plistFile_.empty() ? std::string() : plistFile_ + "#textureImageData";
+    TextureCache* cache = TextureCache::getInstance();
+    if (Texture2D* decoded = key.empty() ? nullptr : cache->getTextureForKey(key)) {
+        texture_ = decoded;
+        return;
+    }
+    const std::vector<uint8_t> bytes =
+        EmbeddedImageData::decode(valueAt(dictionary, "textureImageData").asString());
+    if (bytes.empty()) {
+        log("ParticleSystem: the picture inside %s is broken", plistFile_.c_str());
+        return;
+    }
+    texture_ = cache->addImageData(bytes, key);
+}
+
+void ParticleSystem::setTextureFileName(const std::string& file) {
+    textureFileName_ = file;
+    // A name that finds no picture keeps the one shown.
+    if (Texture2D* named = namedTexture())
+        texture_ = named;
 }
 
 int ParticleSystem::getParticleLimit() {

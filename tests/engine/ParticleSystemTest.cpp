@@ -9,6 +9,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "tests/engine/SceneFixtures.h"
 #include "tests/support/HeadlessApp.h"
 
@@ -215,6 +216,43 @@ TEST_F(ParticleSystemTest, DeadParticlesLeaveInOneFrameAndTheLivingKeepTheirOrde
     for (std::size_t i = 0; i < 50000; i += 997)
         EXPECT_EQ(system->getParticles()[i].size, static_cast<float>(2 * i + 1)) << i;
     Settings::getInstance()->set(ParticleSystem::PARTICLE_LIMIT_SETTING, "");
+    AutoreleasePool::getInstance().clear();
+}
+
+TEST_F(ParticleSystemTest, ThePictureIsLoadedWithTheParticleFile) {
+    // A 1 x 1 PNG, as a particle file carries it inside (base64, here not compressed).
+    const std::string inside =
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+    struct Case {
+        const char* name;
+        const char* textureFileName;
+        std::string textureImageData;
+        Size expectedSize;  // zero: no picture
+        const char* expectedLog;
+    };
+    const Case cases[] = {
+        {"the picture inside", "missing.png", inside, Size(1, 1), nullptr},
+        {"the named picture wins", "ui.png", inside, Size(64, 32), nullptr},
+        {"a broken picture inside", "missing.png", "ab$cd", Size(), "picture inside"},
+        {"no picture at all", "", "", Size(), nullptr},
+    };
+    for (const Case& c : cases) {
+        logs_.clear();
+        TextureCache::getInstance()->removeAllTextures();
+        const ValueMap description = {{"maxParticles", Value(10)},
+                                      {"textureFileName", Value(c.textureFileName)},
+                                      {"textureImageData", Value(c.textureImageData)}};
+        RefPtr<ParticleSystemQuad> system(fromDescription(description));
+        ASSERT_NE(system, nullptr) << c.name;
+        Texture2D* texture = system->getTexture();
+        EXPECT_EQ(texture != nullptr, c.expectedSize.width > 0) << c.name;
+        if (texture) {
+            EXPECT_EQ(texture->getContentSize(), c.expectedSize) << c.name;
+        }
+        if (c.expectedLog) {
+            EXPECT_TRUE(logs_.contains(c.expectedLog)) << c.name;
+        }
+    }
     AutoreleasePool::getInstance().clear();
 }
 
