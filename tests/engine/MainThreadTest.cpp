@@ -23,6 +23,7 @@ using namespace engine;
 
 namespace {
 
+#ifndef NDEBUG
 // Runs `work` on a thread of its own and answers the assertion it raised, or "" for none (the
 // test programs' handler throws).
 std::string assertionOnAnotherThread(const std::function<void()>& work) {
@@ -36,6 +37,8 @@ std::string assertionOnAnotherThread(const std::function<void()>& work) {
     }).join();
     return raised;
 }
+
+#endif
 
 }  // namespace
 
