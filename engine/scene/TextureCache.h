@@ -1,5 +1,6 @@
 // Textures by file, loaded once and shared. Loads can run on a background thread; their
-// results and call-backs are always delivered on the engine's main thread, inside a frame.
+// results and call-backs are always delivered on the engine's main thread, inside a frame. The
+// cache itself is main-thread only.
 #pragma once
 
 #include <condition_variable>

@@ -55,6 +55,7 @@ TEST(MainThreadTest, ReferenceCountsThePoolAndTheRandomGeneratorAssertOffTheMain
     GTEST_SKIP() << "the assertion is a debug build's";
 #else
     RefPtr<Node> node(Node::create());
+    RefPtr<Node> child(Node::create());
     AutoreleasePool::getInstance().clear();
     struct Case {
         const char* name;
@@ -64,6 +65,8 @@ TEST(MainThreadTest, ReferenceCountsThePoolAndTheRandomGeneratorAssertOffTheMain
         {"retain", [&] { node->retain(); }},
         {"release", [&] { node->release(); }},
         {"autorelease", [&] { node->autorelease(); }},
+        {"a node's schedule", [&] { node->scheduleOnce([](float) {}, 0, "late"); }},
+        {"a child added", [&] { node->addChild(child.get()); }},
         {"draining the pool", [] { AutoreleasePool::getInstance().clear(); }},
         {"a random draw", [] { Random::getInstance().nextInt(0, 9); }},
         {"a sound getter", [] { AudioEngine::getInstance()->isBackgroundMusicPlaying(); }},
@@ -73,6 +76,8 @@ TEST(MainThreadTest, ReferenceCountsThePoolAndTheRandomGeneratorAssertOffTheMain
         EXPECT_NE(raised.find("off the main thread"), std::string::npos) << c.name << ": " << raised;
     }
     EXPECT_EQ(node->getReferenceCount(), 1u) << "the asserting calls went no further";
+    EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_FALSE(node->isScheduled("late"));
     EXPECT_EQ(assertionOnAnotherThread([] { isMainThread(); }), "");
 #endif
 }
