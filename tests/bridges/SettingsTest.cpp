@@ -6,8 +6,10 @@
 
 #include "AdConstants.h"
 #include "BannerBridge.h"
+#include "Common.h"
 #include "FireBaseBridge.h"
 #include "NativeBridge.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Settings.h"
 #include "tests/support/LogCapture.h"
 
@@ -92,9 +94,17 @@ TEST_F(SettingsTest, TheShippedFileHoldsEveryIdentifierTheBridgesRead) {
         AdConstants::kBottomBannerUnitKey,       AdConstants::kMainInterstitialUnitKey,
         AdConstants::kSecondInterstitialUnitKey, AdConstants::kNativeMovieAppIdKey,
         BannerBridge::kApplicationIdKey,         FireBaseBridge::kStorageBucketKey,
-        NativeBridge::kLineLinkFormatKey,
+        NativeBridge::kLineLinkFormatKey,        Common::kStoreAddressKey,
+        Common::kPackageIdentifierKey,           engine::Device::kAppVersionKey,
     };
     for (const char* key : keys)
         EXPECT_FALSE(settings->getString(key).empty()) << key;
+    // The panel and native-movie identifiers of the ad account are 24 lower-case hex digits.
+    for (const char* key : {AdConstants::kFirstPanelUnitKey, AdConstants::kSecondPanelUnitKey,
+                            AdConstants::kMenuPanelUnitKey, AdConstants::kNativeMovieAppIdKey}) {
+        const std::string value = settings->getString(key);
+        EXPECT_EQ(value.size(), 24u) << key;
+        EXPECT_EQ(value.find_first_not_of("0123456789abcdef"), std::string::npos) << key << ": " << value;
+    }
     EXPECT_EQ(settings->getString(FireBaseBridge::kStorageBucketKey).rfind("gs://", 0), 0u);
 }

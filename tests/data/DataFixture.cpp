@@ -14,6 +14,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "tests/support/JavaSide.h"
@@ -54,6 +55,7 @@ void DataTest::TearDown() {
     engine::Clock::setOverride(nullptr);
     engine::Director::getInstance()->reset();
     engine::AudioEngine::getInstance()->setBackend(nullptr);
+    engine::Settings::getInstance()->clearForTesting();
     std::error_code ignored;
     fs::remove_all(fs::path(writable_).parent_path().parent_path(), ignored);
 }
