@@ -12,6 +12,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Settings.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/UniqueFolder.h"
 
 using engine::Settings;
 
@@ -19,20 +20,14 @@ namespace {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Settings::getInstance()->clearForTesting();
-        for (const std::string& path : written_)
-            std::remove(path.c_str());
-    }
+    void TearDown() override { Settings::getInstance()->clearForTesting(); }
     std::string writeFile(const std::string& name, const std::string& text) {
-        const std::string path = ::testing::TempDir() + name;
+        const std::string path = folder_.file(name);
         std::ofstream(path) << text;
-        written_.push_back(path);
         return path;
     }
 
-private:
-    std::vector<std::string> written_;
+    testing_support::UniqueFolder folder_{"escape-settings"};
 };
 
 std::string plist(const std::string& body) {
@@ -73,7 +68,7 @@ TEST_F(SettingsTest, BadFilesLogAndKeepWhatWasLoaded) {
         std::string path;
     };
     const Case cases[] = {
-        {"missing", ::testing::TempDir() + "no-such-settings.plist"},
+        {"missing", folder_.file("no-such-settings.plist")},
         {"not a plist", writeFile("broken.plist", "<plist><dict><key>x</key>")},
         {"array root", writeFile("array.plist", "<?xml version=\"1.0\"?><plist><array/></plist>")},
     };

@@ -18,16 +18,17 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "tests/support/JavaSide.h"
+#include "tests/support/UniqueFolder.h"
 
 namespace data_test {
 
 namespace fs = std::filesystem;
 
 void DataTest::SetUp() {
-    char pattern[] = "/tmp/escape-data-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    writable_ = std::string(pattern) + "/writable/";
-    overrides_ = std::string(pattern) + "/packaged/";
+    const std::string folder = testing_support::makeUniqueFolder("escape-data");
+    ASSERT_FALSE(folder.empty());
+    writable_ = folder + "writable/";
+    overrides_ = folder + "packaged/";
     fs::create_directories(writable_);
     fs::create_directories(overrides_);
 

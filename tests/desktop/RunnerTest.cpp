@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -27,6 +26,7 @@
 #include "platform/desktop/PlayStateReport.h"
 #include "platform/desktop/RunnerScript.h"
 #include "platform/desktop/ScriptRunner.h"
+#include "tests/support/UniqueFolder.h"
 
 namespace {
 
@@ -40,14 +40,6 @@ constexpr const char* kFreshPlayState =
 
 class RunnerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("escape-runner-" + std::to_string(getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     desktop::RunnerOptions options() const {
         desktop::RunnerOptions made;
         made.dataDir = ESCAPE_DEMO_DATA_DIR;
@@ -80,7 +72,7 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
     }
 
-    std::filesystem::path folder_;
+    testing_support::UniqueFolder folder_{"escape-runner"};
 };
 
 TEST_F(RunnerTest, EveryCommandDrivesTheDemoScene) {
