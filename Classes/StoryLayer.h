@@ -63,4 +63,10 @@ protected:
     engine::Label* messageLabel = nullptr;
     bool canClose = false;
     bool endDelay = false;
+
+private:
+    // Makes the message on screen appear.
+    void appear();
+    // Calls back the creator and leaves the parent.
+    void close();
 };
