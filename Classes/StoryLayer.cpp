@@ -145,11 +145,7 @@ void StoryLayer::appear() {
 }
 
 void StoryLayer::showFullScreen() {
-    std::vector<engine::FiniteTimeAction*> fades{engine::FadeTo::create(kAppearSeconds, kShownOpacity)};
-    if (messageLabel)
-        fades.push_back(engine::TargetedAction::create(messageLabel, engine::FadeIn::create(kAppearSeconds)));
-    runAction(engine::Sequence::create(engine::Spawn::create(fades),
-                                       engine::CallFunc::create([this] { setCanClose(true); })));
+    appearWith(engine::FadeTo::create(kAppearSeconds, kShownOpacity));
 }
 
 void StoryLayer::showCutIn() {
@@ -162,8 +158,11 @@ void StoryLayer::showCutIn() {
     band->setOpacity(0);
     addChild(band);
 
-    std::vector<engine::FiniteTimeAction*> fades{
-        engine::TargetedAction::create(band, engine::FadeTo::create(kAppearSeconds, kShownOpacity))};
+    appearWith(engine::TargetedAction::create(band, engine::FadeTo::create(kAppearSeconds, kShownOpacity)));
+}
+
+void StoryLayer::appearWith(engine::FiniteTimeAction* backFade) {
+    std::vector<engine::FiniteTimeAction*> fades{backFade};
     if (messageLabel)
         fades.push_back(engine::TargetedAction::create(messageLabel, engine::FadeIn::create(kAppearSeconds)));
     runAction(engine::Sequence::create(engine::Spawn::create(fades),
