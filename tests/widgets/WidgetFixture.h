@@ -1,0 +1,43 @@
+// What the widget tests share: a headless app of 960 x 640 points running one scene, plain
+// rectangles to build buttons from, and a search path holding the game's font names.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Types.h"
+#include "tests/support/HeadlessApp.h"
+
+namespace engine {
+class Scene;
+class Sprite;
+}  // namespace engine
+
+namespace widgets_test {
+
+class WidgetFixture : public ::testing::Test {
+protected:
+    static constexpr float WIDTH = 960;
+    static constexpr float HEIGHT = 640;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // A textureless sprite of that size and colour.
+    static engine::Sprite* rectangle(float width, float height,
+                                     const engine::Color3B& color = engine::Color3B::WHITE);
+    engine::Scene* scene() const { return scene_; }
+    // Steps that many frames of 1/60 s.
+    void advanceFrames(int frames);
+
+    std::unique_ptr<testing_support::HeadlessApp> app_;
+    engine::Scene* scene_ = nullptr;
+    std::string dataFolder_;
+};
+
+// The frames that `seconds` take at 60 frames a second.
+int framesOf(float seconds);
+
+}  // namespace widgets_test
