@@ -8,6 +8,9 @@
 #include <string>
 
 #include "engine/base/Types.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/OffscreenSurface.h"
+#include "engine/render/SceneRenderer.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace engine {
@@ -31,11 +34,22 @@ protected:
     engine::Scene* scene() const { return scene_; }
     // Steps that many frames of 1/60 s.
     void advanceFrames(int frames);
+    // Draws the running scene offscreen at the window's size; then pixel() reads it (points
+    // from the bottom left).
+    void draw();
+    engine::Color4B pixel(float x, float y) const;
 
     std::unique_ptr<testing_support::HeadlessApp> app_;
     engine::Scene* scene_ = nullptr;
     std::string dataFolder_;
+    std::shared_ptr<engine::FontLibrary> fonts_;
+    std::unique_ptr<engine::OffscreenSurface> canvas_;
+    std::unique_ptr<engine::SceneRenderer> renderer_;
 };
+
+// Colours compared channel by channel within a tolerance.
+::testing::AssertionResult near(const engine::Color4B& actual, const engine::Color4B& expected,
+                                int tolerance = 3);
 
 // The frames that `seconds` take at 60 frames a second.
 int framesOf(float seconds);
