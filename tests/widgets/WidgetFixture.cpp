@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "engine/base/PngEncoder.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/OffscreenSurface.h"
@@ -17,6 +18,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace widgets_test {
 
@@ -79,6 +82,27 @@ engine::Sprite* WidgetFixture::rectangle(float width, float height, const engine
     sprite->setTextureRect(engine::Rect(0, 0, width, height));
     sprite->setColor(color);
     return sprite;
+}
+
+void WidgetFixture::writePicture(const std::string& name, int width, int height,
+                                 const engine::Color4B& color) const {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < width * height; ++i)
+        rgba.insert(rgba.end(), {color.r, color.g, color.b, color.a});
+    const std::vector<uint8_t> png =
+        engine::PngEncoder::encodeRGBA(static_cast<uint32_t>(width), static_cast<uint32_t>(height), rgba);
+    ASSERT_FALSE(png.empty());
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeDataToFile(png, dataFolder_ + name)) << name;
+}
+
+void WidgetFixture::addFrame(const std::string& frameName, int width, int height,
+                             const engine::Color4B& color) const {
+    const std::string file = "frame-" + frameName;
+    writePicture(file, width, height, color);
+    engine::SpriteFrame* frame = engine::SpriteFrame::create(
+        dataFolder_ + file, engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
+    ASSERT_NE(frame, nullptr) << frameName;
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, frameName);
 }
 
 void WidgetFixture::advanceFrames(int frames) {

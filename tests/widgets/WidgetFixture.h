@@ -31,6 +31,10 @@ protected:
     // A textureless sprite of that size and colour.
     static engine::Sprite* rectangle(float width, float height,
                                      const engine::Color3B& color = engine::Color3B::WHITE);
+    // Writes a one-coloured PNG of that size into the data folder, under `name`.
+    void writePicture(const std::string& name, int width, int height, const engine::Color4B& color) const;
+    // A sprite frame of a whole new one-coloured picture.
+    void addFrame(const std::string& frameName, int width, int height, const engine::Color4B& color) const;
     engine::Scene* scene() const { return scene_; }
     // Steps that many frames of 1/60 s.
     void advanceFrames(int frames);
