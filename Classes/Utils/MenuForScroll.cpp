@@ -34,21 +34,11 @@ bool MenuForScroll::init() {
 }
 
 bool MenuForScroll::initWithArray(const std::vector<engine::MenuItem*>& items) {
-    if (!Layer::init())
+    if (!Menu::initWithArray(items))
         return false;
-    setEnabled(true);
-    // Unlike the engine's menu it keeps the position its creator gives it.
+    // Unlike the engine's menu it is not window-sized and centred: its creator places it.
     setContentSize(engine::Size::ZERO);
-    int z = 0;
-    for (engine::MenuItem* item : items) {
-        if (item)
-            addChild(item, z++);
-    }
-    selectedItem_ = nullptr;
-    state_ = State::WAITING;
-    setCascadeColorEnabled(true);
-    setCascadeOpacityEnabled(true);
-    installTouchListener();
+    setPosition(engine::Vec2::ZERO);
     listener_ = touchListener_;
     return true;
 }
