@@ -65,3 +65,26 @@ save("lyingbomb.zip", patched(lying, struct.pack("<I", 3 << 20), struct.pack("<I
 crc = archive([("checked.txt", text)])
 save("badcrc.zip", patched(crc, struct.pack("<I", zlib.crc32(text)), struct.pack("<I", zlib.crc32(b"other"))))
 save("fileoverfolder.zip", archive([("clash", b"file"), ("clash/inner.txt", b"x")]))
+
+# The cloud's storage objects, at their cloud paths below FOLDER (the test server's root).
+import plistlib
+
+
+def cloud(path, entries):
+    os.makedirs(os.path.join(FOLDER, os.path.dirname(path)), exist_ok=True)
+    save(path, archive(entries))
+
+
+def catalogue(version):
+    return plistlib.dumps({"AppInfo": {"VersionCode": version}, "TitleInfo": [{"file_name": "christmas"}]},
+                          fmt=plistlib.FMT_XML)
+
+
+PNG = bytes.fromhex("89504e470d0a1a0a0000000d4948445200000001000000010806000000")
+cloud("Version/version_7.zip", [("version_7.plist", catalogue(7))])
+cloud("Version/version_8.zip", [("other.plist", catalogue(8))])
+cloud("Version/version_9.zip", [("version_9.plist", b"<plist><dict><key>broken")])
+cloud("Icons/christmas.zip", [("christmas.png", PNG)])
+cloud("Icons/guesthouse.zip", [("guesthouse.png", PNG)])
+cloud("Titles/Christmas/christmas_resource_3.zip",
+      [("christmas_resource_3/", b""), ("christmas_resource_3/back.png", PNG)])
