@@ -192,7 +192,7 @@ bool unpackEntry(const std::shared_ptr<UnzipJob>& job, const engine::ZipReader& 
         return false;
     }
     if (entry.isLink) {
-        engine::log("zipの項目[%s]はリンクのため、作りません。", name.c_str());
+        engine::log("zipの項目[%s]はリンクのため、作りません。", entryNameForLog(name).c_str());
         return false;
     }
     if (name.back() == '/') {
@@ -218,7 +218,7 @@ bool unpackEntry(const std::shared_ptr<UnzipJob>& job, const engine::ZipReader& 
         },
         error);
     if (!read) {
-        engine::log("zipの項目[%s]を読めません: %s", name.c_str(), error.c_str());
+        engine::log("zipの項目[%s]を読めません: %s", entryNameForLog(name).c_str(), error.c_str());
         return false;
     }
     job->budget -= data.size();

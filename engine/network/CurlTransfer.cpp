@@ -20,8 +20,12 @@ struct TransferState {
     int64_t lastReported = -2;
 };
 
+// Set when the process ends: transfers still running stop within a second instead of holding
+// the exit until they finish or stall out.
+std::atomic<bool> processEnding = false;
+
 bool isCancelled(const TransferState& state) {
-    return state.cancelled && state.cancelled->load();
+    return processEnding.load() || (state.cancelled && state.cancelled->load());
 }
 
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
@@ -110,6 +114,7 @@ namespace {
 class TransferThreads {
 public:
     ~TransferThreads() {
+        processEnding = true;
         std::list<Worker> all;
         {
             std::lock_guard lock(mutex_);

@@ -70,16 +70,22 @@ const Case cases[] = {
 TEST_F(DownloadRoadTest, BothRoadsAnswerOnceForEachKindOfResponse) {
     const std::pair<const char*, Download> roads[] = {{"request", HttpAccessManager::downloadZip},
                                                       {"downloader", HttpAccessManager::downloadZipp}};
+    // Kept to the end: a later download must not make an earlier one answer again.
+    std::vector<std::pair<std::string, Completion>> answered;
     for (const auto& [roadName, road] : roads) {
         for (const Case& c : cases) {
             unzips_ = 0;
             const Completion completion = download(road, server().url(c.route, c.archive));
+            answered.emplace_back(std::string(roadName) + " " + c.name, completion);
             EXPECT_EQ(completion.count(), 1) << roadName << " " << c.name;
             EXPECT_EQ(completion.result(), c.ok) << roadName << " " << c.name;
             EXPECT_TRUE(completion.onMainThreadOnly()) << roadName << " " << c.name;
             EXPECT_EQ(unzips_, c.unzips) << roadName << " " << c.name;
         }
     }
+    runFor(0.2);
+    for (const auto& [name, completion] : answered)
+        EXPECT_EQ(completion.count(), 1) << name << ", at the end";
 }
 
 TEST_F(DownloadRoadTest, StalledTransferFailsAfterTheStallTime) {
