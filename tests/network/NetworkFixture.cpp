@@ -16,6 +16,7 @@
 #include "engine/network/AsyncTaskPool.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Director.h"
+#include "tests/support/UniqueFolder.h"
 
 namespace network_test {
 
@@ -114,9 +115,9 @@ std::string NetworkTest::sandbox_;
 std::unique_ptr<TestServer> NetworkTest::server_;
 
 void NetworkTest::SetUpTestSuite() {
-    char pattern[] = "/tmp/escape-network-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    sandbox_ = pattern;
+    sandbox_ = testing_support::makeUniqueFolder("escape-network");
+    ASSERT_FALSE(sandbox_.empty());
+    sandbox_.pop_back();
     fs::create_directories(sandbox_ + "/archives");
     fs::create_directories(sandbox_ + "/outside");
     ASSERT_EQ(runPython({kScripts + "/make_archives.py", sandbox_ + "/archives", sandbox_ + "/outside"}), 0);

@@ -178,3 +178,12 @@ TEST_F(UnzipTest, LinkPlantedInTheFolderIsNotFollowed) {
     EXPECT_EQ(listTree(outsideDir()), Files{});
     EXPECT_EQ(listTree(outputDir_), (Files{"a@", "x/", "x/y.bin"}));
 }
+
+TEST_F(UnzipTest, ShippedSettingsBoundEachArchiveAtOneGibibyte) {
+    ASSERT_TRUE(engine::Settings::getInstance()->loadFromFile(ESCAPE_SETTINGS_FILE));
+    EXPECT_EQ(HttpAccessManager::unzipMaxBytes(), uint64_t{1} << 30);
+    const engine::TransferLimits limits = HttpAccessManager::transferLimits();
+    EXPECT_EQ(limits.maxBodyBytes, uint64_t{1} << 30);
+    EXPECT_EQ(limits.connectTimeoutSeconds, 30);
+    EXPECT_EQ(limits.stallTimeoutSeconds, 60);
+}
