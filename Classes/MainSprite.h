@@ -1,0 +1,125 @@
+// The room's current view: the back picture of the current view number with its overlays,
+// puzzle pieces and particles, built from the view's description and the play state, and the
+// whole road of a tap on it, from the touch-down to the flags, items and warps it sets.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ReplaceType.h"
+#include "engine/base/Types.h"
+#include "engine/base/Value.h"
+#include "engine/scene/Sprite.h"
+
+class AnimateLayer;
+class CountUpLabel;
+class DragSprite;
+class MainSpriteDelegate;
+class OrderSprite;
+class RotateSprite;
+class SliderSprite;
+class SwitchSprite;
+
+namespace engine {
+class EventListenerTouchOneByOne;
+class LayerColor;
+class ParticleSystem;
+class Touch;
+}  // namespace engine
+
+// A warp that a solved puzzle queued for the end of the tap.
+struct Warp {
+    int back = 0;
+    ReplaceType type = ReplaceTypeFade;
+};
+
+// What animateSupplement does with its picture.
+enum SupAnimateType : int {
+    SupAnimateTypeShow = 0,    // a new picture of the frame, shown for the duration
+    SupAnimateTypeHide = 1,    // the child of that name, invisible for the duration
+    SupAnimateTypeRemove = 2,  // the child of that name, faded out and removed
+};
+
+class MainSprite : public engine::Sprite {
+public:
+    using Callback = std::function<void(engine::Ref*)>;
+
+    // Null when the back picture of the current view number is missing.
+    static MainSprite* create(engine::Rect rect);
+
+    using engine::Sprite::init;
+    // The rectangle's origin is where the view's centre goes; its size is the view's size.
+    virtual bool init(engine::Rect rect);
+    virtual bool getEnable() const;
+    virtual void setEnable(bool enable);
+    void setDelegate(MainSpriteDelegate* delegate);
+
+    // ---- build ----------------------------------------------------------------------------
+    void loadData(bool withSound);
+    void addSupplements();
+    void addParticle();
+    void addMysterySupplements();
+    void addLabelSupplements();
+    void addSwitchSupplements();
+    void addRotateSupplements();
+    void addInputSupplements();
+    void addOrderSupplements();
+    void addAnchorSupplements();
+    void addDragSupplements();
+    void addSliderSupplements();
+
+    // ---- view changes ---------------------------------------------------------------------
+    void warp(int back, ReplaceType type);
+    // Type 0 rebuilds this view in place; any other type asks the delegate for a new view.
+    void reloadSprite(bool withSound, ReplaceType type);
+    void addNewItem(int itemID);
+    void showPopUp();
+    // A transparent layer that claims and swallows every touch; unattached, the caller adds it.
+    engine::LayerColor* createDisableLayer();
+    void delayAndCallBack(float delay, std::function<void(engine::Node*)> callback);
+    void addDebugSprite(engine::Rect rect);
+
+    // ---- entry action and panel ad --------------------------------------------------------
+    void backCustomAction(bool withSound);
+    void showPanelAd();
+
+    // ---- taps -----------------------------------------------------------------------------
+    void addEventListner();
+    bool checkTouchEnable(const engine::ValueMap& area);
+    void disableAction(const engine::ValueMap& area);
+    void dragAction(bool down, engine::Touch* touch);
+    void addTapParticle(engine::Vec2 point);
+    // Built-in puzzle keys work the view's pieces; every other key goes to the room script.
+    void manageCustomAction(std::string key, Callback next);
+    void manageAnswer(engine::ValueMap answer, Callback next);
+    void animateSupplement(std::string name, SupAnimateType type, float duration, Callback next);
+    void showAnimateLayer(engine::Value entry, Callback next);
+    void manageMysteryAction(engine::Value mysteryID, Callback next);
+    void manageDataByTouch(engine::ValueMap area);
+
+    MainSprite();
+    ~MainSprite() override;
+
+    MainSpriteDelegate* delegate = nullptr;
+    // The view's pieces in creation order; a piece's position is the index its keys name. The
+    // lists retain their pieces.
+    std::vector<CountUpLabel*> labelList;
+    std::vector<SwitchSprite*> switchList;
+    std::vector<OrderSprite*> orderList;
+    std::vector<RotateSprite*> rotateList;
+    std::vector<DragSprite*> dragList;
+    std::vector<SliderSprite*> sliderList;
+    std::vector<engine::ParticleSystem*> particleList;
+    engine::Vec2 touchStartPoint;
+    // Queued during a tap by solved puzzles, found differences and room scripts; applied and
+    // emptied by the tap's data effects.
+    std::vector<int> pendingFlagIDs;
+    std::vector<int> pendingItemIDs;
+    std::vector<Warp> pendingWarps;
+    bool enable = false;
+    engine::ValueVector touchDataArray;
+    engine::ValueMap touchedData;
+    engine::ValueMap priorityWarpData;
+    bool mysteryFound = false;
+};
