@@ -24,7 +24,7 @@ protected:
 TEST_F(DescriptionFilesTest, EachFileIsReadOncePerGame) {
     testing_support::LogCapture capture;
     EXPECT_EQ(data().getItemData(1)["name"].asString(), "item_key.png");
-    EXPECT_TRUE(data().getPlistMapWithKey("item.plist").count("1"));
+    EXPECT_EQ(data().getPlistMapWithKey("item.plist").size(), 5u);
     EXPECT_EQ(capture.count("パスは"), 1);
     EXPECT_TRUE(capture.contains("パスはsources/item.plist"));
 
@@ -43,21 +43,23 @@ TEST_F(DescriptionFilesTest, GettersHandOutCopies) {
     ValueMap whole = data().getPlistMapWithKey("back.plist");
     const std::size_t views = whole.size();
     whole.clear();
+    EXPECT_GT(views, 0u);
     EXPECT_EQ(data().getPlistMapWithKey("back.plist").size(), views);
 }
 
 TEST_F(DescriptionFilesTest, AReadNeverInserts) {
+    // Counted before the reads, so that the fixture title can grow.
     const char* files[] = {"back.plist", "item.plist", "story.plist", "animation.plist"};
-    std::vector<std::size_t> before;
+    std::vector<std::size_t> sizes;
     for (const char* file : files)
-        before.push_back(data().getPlistMapWithKey(file).size());
+        sizes.push_back(data().getPlistMapWithKey(file).size());
     data().setNowBack(99, ReplaceTypeReload);
     EXPECT_TRUE(data().getBackData().empty());
     EXPECT_TRUE(data().getItemData(77).empty());
     EXPECT_TRUE(data().getStoryData("nothing").empty());
     EXPECT_TRUE(data().getAnimationData(5).isNull());
-    for (std::size_t i = 0; i < before.size(); ++i)
-        EXPECT_EQ(data().getPlistMapWithKey(files[i]).size(), before[i]) << files[i];
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        EXPECT_EQ(data().getPlistMapWithKey(files[i]).size(), sizes[i]) << files[i];
 }
 
 TEST_F(DescriptionFilesTest, ViewGettersOfTheCurrentView) {
