@@ -1,0 +1,71 @@
+// Shared set-up of the room-script tests: a headless app whose packaged data is one room's fixture
+// title (tests/fixtures/ROOM), its atlas loaded, an empty play state, a running scene, and a view
+// built the way the scripts see it: a back picture of the view number with the named overlays and
+// pieces the room's description would give it. Time runs in 1/60 s frames counted here, so that
+// a completion can be pinned to the frame it comes in.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MainSprite.h"
+#include "tests/support/HeadlessApp.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace script_test {
+
+// A view built from a frame and a list of overlays, without the view's own description road.
+class FixtureView : public MainSprite {
+public:
+    static FixtureView* create(int back);
+    using MainSprite::init;
+    bool init(int back);
+    // An overlay as the view adds one from its description: centred, named after its frame.
+    engine::Sprite* addOverlay(const std::string& frame);
+    void addRotatePiece(const std::string& frame);
+    void addDial();
+};
+
+// What a step's completion did.
+struct Completion {
+    int calls = 0;
+    bool answer = false;
+    int frame = -1;
+};
+
+class ScriptTest : public ::testing::Test {
+protected:
+    explicit ScriptTest(std::string room) : room_(std::move(room)) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes `back` the current view and puts a fixture view of it on the running scene.
+    FixtureView* makeView(int back, const std::vector<std::string>& overlays = {});
+    std::function<void(bool)> completion(Completion& record);
+
+    // Frames covering `seconds`; `frame()` counts them from the set-up.
+    void advance(float seconds);
+    int frame() const { return frames_; }
+    static int framesOf(float seconds);
+
+    std::vector<std::string> sounds() const;
+    std::string music() const;
+    void setFlags(const std::vector<int>& flags);
+    void playMinigame();
+    engine::Scene* scene() const;
+    // Taps through the story overlays on the running scene; the story keys in the order they came.
+    std::vector<std::string> readStories(float maxSeconds);
+
+    std::unique_ptr<testing_support::HeadlessApp> app_;
+    std::string room_;
+    int frames_ = 0;
+};
+
+}  // namespace script_test
