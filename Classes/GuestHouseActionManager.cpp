@@ -198,21 +198,24 @@ void GuestHouseActionManager::switchStep(PopUpLayer* closeUp, const Done& done) 
     const float scale = picture && picture->getContentSize().width > 0
                             ? rect.size.width / picture->getContentSize().width
                             : 1;
-    const auto place = [closeUp, rect, scale](Sprite* sprite) {
+    // Laid over the close-up as the view would show them, named after their frames.
+    const auto place = [closeUp, rect, scale](Sprite* sprite, const std::string& frame) {
         if (!sprite)
             return;
+        sprite->setName(frame);
         sprite->setPosition(rect.origin);
         sprite->setScale(scale);
         sprite->setOpacity(0);
         closeUp->addChild(sprite);
     };
-    place(picture);
+    place(picture, "back_33.png");
     closeUp->pendingFlagIDs.push_back(25);
     std::vector<FiniteTimeAction*> blinks;
     std::vector<FiniteTimeAction*> fadeOuts{StepActions::fadeOut(picture, 1)};
     for (int i = 0; i < 7; ++i) {
-        Sprite* overlay = Sprite::createWithSpriteFrameName(StepActions::format("sup_33_%d.png", i));
-        place(overlay);
+        const std::string frame = StepActions::format("sup_33_%d.png", i);
+        Sprite* overlay = Sprite::createWithSpriteFrameName(frame);
+        place(overlay, frame);
         blinks.push_back(StepActions::aimed(
             overlay, Sequence::create(FadeIn::create(0.7f), FadeOut::create(0.7f), FadeIn::create(1))));
         fadeOuts.push_back(StepActions::fadeOut(overlay, 1));
