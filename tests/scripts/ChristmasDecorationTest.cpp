@@ -1,8 +1,6 @@
 // The Christmas room's view decorations, its fire and its clear step.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "ChristmasActionManager.h"
 #include "DataManager.h"
 #include "RotateSprite.h"
@@ -19,10 +17,6 @@ protected:
 
     static void decorate(const std::string& key, MainSprite* view) {
         ChristmasActionManager::getInstance()->backAction(key, view);
-    }
-    int played(const std::string& file) const {
-        const auto all = sounds();
-        return static_cast<int>(std::count(all.begin(), all.end(), file));
     }
 };
 

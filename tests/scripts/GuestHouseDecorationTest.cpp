@@ -1,8 +1,6 @@
 // The guest house's view decorations and its item step in the close-up.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "DataManager.h"
 #include "GuestHouseActionManager.h"
 #include "PopUpLayer.h"
@@ -20,10 +18,6 @@ protected:
 
     static void decorate(const std::string& key, MainSprite* view) {
         GuestHouseActionManager::getInstance()->backAction(key, view);
-    }
-    int played(const std::string& file) const {
-        const auto all = sounds();
-        return static_cast<int>(std::count(all.begin(), all.end(), file));
     }
     static int opacityOf(MainSprite* view, const std::string& name) {
         engine::Node* node = view->getChildByName(name);

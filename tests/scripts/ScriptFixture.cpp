@@ -1,5 +1,6 @@
 #include "tests/scripts/ScriptFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "CountUpLabel.h"
@@ -116,6 +117,11 @@ void ScriptTest::advance(float seconds) {
 
 std::vector<std::string> ScriptTest::sounds() const {
     return app_->audio().playedEffects();
+}
+
+int ScriptTest::played(const std::string& file) const {
+    const std::vector<std::string> all = sounds();
+    return static_cast<int>(std::count(all.begin(), all.end(), file));
 }
 
 std::string ScriptTest::music() const {

@@ -56,6 +56,8 @@ protected:
     static int framesOf(float seconds);
 
     std::vector<std::string> sounds() const;
+    // How often the effect has played.
+    int played(const std::string& file) const;
     std::string music() const;
     void setFlags(const std::vector<int>& flags);
     void playMinigame();
