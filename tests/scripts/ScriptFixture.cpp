@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TransitionFade.h"
 #include "tests/support/JavaSide.h"
 
 namespace script_test {
@@ -137,19 +138,25 @@ void ScriptTest::playMinigame() {
     setFlags({engine::valueAt(DataManager::sharedManager()->getMiniGameData(), "startFlagID").asInt()});
 }
 
-std::vector<std::string> ScriptTest::readStories(float maxSeconds) {
-    std::vector<std::string> read;
+std::string ScriptTest::readStory(float maxSeconds) {
     const int lastFrame = frames_ + framesOf(maxSeconds);
     while (frames_ < lastFrame) {
         auto* story = app_->findNodeOfType<StoryLayer>();
         if (story && story->getCanClose()) {
             auto* label = app_->findNodeOfType<engine::Label>();
-            read.push_back(label ? label->getString() : "");
+            const std::string text = label ? label->getString() : "";
             app_->tap(testing_support::HeadlessApp::worldCenter(story));
+            // Let it fade out and call back.
+            advance(0.5f);
+            return text;
         }
         advance(testing_support::HeadlessApp::FRAME);
     }
-    return read;
+    return "";
+}
+
+engine::TransitionFade* ScriptTest::runningFade() const {
+    return dynamic_cast<engine::TransitionFade*>(scene());
 }
 
 Scene* ScriptTest::scene() const {

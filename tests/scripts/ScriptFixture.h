@@ -17,7 +17,8 @@
 
 namespace engine {
 class Scene;
-}
+class TransitionFade;
+}  // namespace engine
 
 namespace script_test {
 
@@ -62,8 +63,11 @@ protected:
     void setFlags(const std::vector<int>& flags);
     void playMinigame();
     engine::Scene* scene() const;
-    // Taps through the story overlays on the running scene; the story keys in the order they came.
-    std::vector<std::string> readStories(float maxSeconds);
+    // Waits for a story overlay on the running scene that can be dismissed, taps it and answers
+    // its text; "" when none comes within `maxSeconds`.
+    std::string readStory(float maxSeconds);
+    // The scene-replacing fade on its way, or null.
+    engine::TransitionFade* runningFade() const;
 
     std::unique_ptr<testing_support::HeadlessApp> app_;
     std::string room_;
