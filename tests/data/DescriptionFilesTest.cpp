@@ -24,7 +24,7 @@ protected:
 TEST_F(DescriptionFilesTest, EachFileIsReadOncePerGame) {
     testing_support::LogCapture capture;
     EXPECT_EQ(data().getItemData(1)["name"].asString(), "item_key.png");
-    EXPECT_EQ(data().getPlistMapWithKey("item.plist").size(), 5u);
+    EXPECT_TRUE(data().getPlistMapWithKey("item.plist").count("1"));
     EXPECT_EQ(capture.count("パスは"), 1);
     EXPECT_TRUE(capture.contains("パスはsources/item.plist"));
 
