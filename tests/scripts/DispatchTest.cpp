@@ -77,6 +77,7 @@ TEST_F(DispatchTest, AnUnknownItemKeyIsNotTakenAndNeverCompletes) {
     PopUpLayer* closeUp = PopUpLayer::create();
     ASSERT_NE(closeUp, nullptr);
     scene()->addChild(closeUp);
+    const std::size_t children = closeUp->getChildrenCount();
     Completion done;
     EXPECT_FALSE(GuestHouseActionManager::getInstance()->itemAction("candy", closeUp, completion(done)));
     EXPECT_FALSE(
@@ -87,7 +88,7 @@ TEST_F(DispatchTest, AnUnknownItemKeyIsNotTakenAndNeverCompletes) {
     advance(1);
     EXPECT_EQ(done.calls, 0);
     EXPECT_TRUE(closeUp->pendingFlagIDs.empty());
-    EXPECT_EQ(closeUp->getChildrenCount(), 0u);
+    EXPECT_EQ(closeUp->getChildrenCount(), children);
 }
 
 TEST_F(DispatchTest, AnUnknownClearKeyOnlyLogs) {
