@@ -40,6 +40,22 @@ protected:
         return count;
     }
 
+    // Opens the item's close-up over view 14 and taps its picture once it has opened.
+    PopUpLayer* tapCloseUpOf(int item) {
+        MainSprite* view = showView(14);
+        if (!view)
+            return nullptr;
+        DataManager::sharedManager()->addNewItem(item);
+        DataManager::sharedManager()->setShowingItemID(item);
+        view->showPopUp();
+        auto* closeUp = dynamic_cast<PopUpLayer*>(play_->getChildByName("popup"));
+        if (!closeUp)
+            return nullptr;
+        advance(0.5f);
+        app_->tap(HeadlessApp::worldCenter(closeUp->frameSprite));
+        return closeUp;
+    }
+
     engine::Layer* play_ = nullptr;
 };
 
@@ -74,16 +90,9 @@ TEST_F(ViewRoadTest, AKeyNoStepKnowsGoesStraightOnToTheDataEffects) {
 }
 
 TEST_F(ViewRoadTest, TheCloseUpHandsItsKeyToTheGuestHouse) {
-    MainSprite* view = showView(14);
-    ASSERT_NE(view, nullptr);
-    DataManager* data = DataManager::sharedManager();
-    data->addNewItem(1);
-    data->setShowingItemID(1);
-    view->showPopUp();
-    auto* closeUp = dynamic_cast<PopUpLayer*>(play_->getChildByName("popup"));
+    PopUpLayer* closeUp = tapCloseUpOf(1);
     ASSERT_NE(closeUp, nullptr);
-    advance(0.5f);
-    app_->tap(HeadlessApp::worldCenter(closeUp->frameSprite));
+    DataManager* data = DataManager::sharedManager();
     EXPECT_EQ(closeUp->pendingFlagIDs, std::vector<int>{25});
     EXPECT_NE(closeUp->getChildByName("back_33.png"), nullptr);
     advance(5.3f);
@@ -94,16 +103,7 @@ TEST_F(ViewRoadTest, TheCloseUpHandsItsKeyToTheGuestHouse) {
 }
 
 TEST_F(ViewRoadTest, ACloseUpKeyNoStepTakesDoesNotBlockTheCloseUp) {
-    MainSprite* view = showView(14);
-    ASSERT_NE(view, nullptr);
-    DataManager* data = DataManager::sharedManager();
-    data->addNewItem(2);
-    data->setShowingItemID(2);
-    view->showPopUp();
-    auto* closeUp = dynamic_cast<PopUpLayer*>(play_->getChildByName("popup"));
-    ASSERT_NE(closeUp, nullptr);
-    advance(0.5f);
-    app_->tap(HeadlessApp::worldCenter(closeUp->frameSprite));
+    ASSERT_NE(tapCloseUpOf(2), nullptr);
     advance(HeadlessApp::FRAME);
     EXPECT_EQ(blockingLayers(), 0);
 }
