@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "CountUpLabel.h"
 #include "DataManager.h"
@@ -57,8 +58,14 @@ void FixtureView::addRotatePiece(const std::string& frame) {
 }
 
 void FixtureView::addDial() {
-    CountUpLabel* dial = CountUpLabel::create(engine::ValueMap(), engine::Value(), getContentSize(),
-                                              CountLabelTypeView, static_cast<int>(labelList.size()));
+    // A keypad's dial: it shows nothing until a key writes into it.
+    engine::ValueMap entry;
+    entry["fontSize"] = engine::Value(0.05);
+    entry["x"] = engine::Value(0.1 * static_cast<double>(labelList.size() + 1));
+    entry["y"] = engine::Value(0.5);
+    entry["strings"] = engine::Value(engine::ValueVector{engine::Value(std::string())});
+    CountUpLabel* dial = CountUpLabel::create(entry, engine::Value(), getContentSize(), CountLabelTypeView,
+                                              static_cast<int>(labelList.size()));
     ASSERT_NE(dial, nullptr);
     addChild(dial);
     dial->retain();
@@ -67,7 +74,13 @@ void FixtureView::addDial() {
 
 void ScriptTest::SetUp() {
     app_ = std::make_unique<testing_support::HeadlessApp>();
-    engine::FileUtils::getInstance()->setSearchPaths({std::string(ESCAPE_FIXTURES_DIR) + "/" + room_ + "/"});
+    // The stories' font, under the name the game asks for, beside the room's own data.
+    const std::string fonts = app_->writablePath() + "packaged/";
+    std::filesystem::create_directories(fonts + "fonts");
+    std::filesystem::copy_file(std::string(ESCAPE_FIXTURES_DIR) + "/fonts/TestFont.ttf",
+                               fonts + "fonts/TanukiMagic.ttf");
+    engine::FileUtils::getInstance()->setSearchPaths(
+        {std::string(ESCAPE_FIXTURES_DIR) + "/" + room_ + "/", fonts});
     ASSERT_TRUE(testing_support::resetJavaSide());
     testing_support::setJavaAnswer("getCurrentLanguage", "en-US");
     ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sources/atlas0.plist"));
@@ -138,21 +151,27 @@ void ScriptTest::playMinigame() {
     setFlags({engine::valueAt(DataManager::sharedManager()->getMiniGameData(), "startFlagID").asInt()});
 }
 
-std::string ScriptTest::readStory(float maxSeconds) {
-    const int lastFrame = frames_ + framesOf(maxSeconds);
-    while (frames_ < lastFrame) {
+StoryLayer* ScriptTest::waitForStory(float maxSeconds) {
+    for (int frame = framesOf(maxSeconds); frame >= 0; --frame) {
         auto* story = app_->findNodeOfType<StoryLayer>();
-        if (story && story->getCanClose()) {
-            auto* label = app_->findNodeOfType<engine::Label>();
-            const std::string text = label ? label->getString() : "";
-            app_->tap(testing_support::HeadlessApp::worldCenter(story));
-            // Let it fade out and call back.
-            advance(0.5f);
-            return text;
-        }
-        advance(testing_support::HeadlessApp::FRAME);
+        if (story && story->getCanClose())
+            return story;
+        if (frame > 0)
+            advance(testing_support::HeadlessApp::FRAME);
     }
-    return "";
+    return nullptr;
+}
+
+std::string ScriptTest::readStory(float maxSeconds) {
+    StoryLayer* story = waitForStory(maxSeconds);
+    if (!story)
+        return "";
+    auto* label = app_->findNodeOfType<engine::Label>();
+    const std::string text = label ? label->getString() : "";
+    app_->tap(testing_support::HeadlessApp::worldCenter(story));
+    // Let it fade out and call back.
+    advance(0.5f);
+    return text;
 }
 
 engine::TransitionFade* ScriptTest::runningFade() const {

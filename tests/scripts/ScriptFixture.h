@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MainSprite.h"
+#include "StoryLayer.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace engine {
@@ -63,6 +64,9 @@ protected:
     void setFlags(const std::vector<int>& flags);
     void playMinigame();
     engine::Scene* scene() const;
+    // Waits for a story overlay on the running scene that can be dismissed; null when none comes
+    // within `maxSeconds`.
+    StoryLayer* waitForStory(float maxSeconds);
     // Waits for a story overlay on the running scene that can be dismissed, taps it and answers
     // its text; "" when none comes within `maxSeconds`.
     std::string readStory(float maxSeconds);
