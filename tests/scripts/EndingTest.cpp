@@ -90,5 +90,15 @@ TEST_F(GuestHouseEndingTest, TheClearViewDoesNothingInTheMinigame) {
     EXPECT_EQ(app_->findNodeOfType<StoryLayer>(), nullptr);
 }
 
+TEST_F(GuestHouseEndingTest, AStoryTheRoomLacksLetsItsTapGoOn) {
+    // This room has no "dontopen" story: the step must not leave the tap blocked.
+    FixtureView* view = makeView(3);
+    Completion done;
+    ChristmasActionManager::getInstance()->touchAction("dontopen", view, completion(done));
+    advance(0.1f);
+    EXPECT_EQ(done.calls, 1);
+    EXPECT_TRUE(done.answer);
+}
+
 }  // namespace
 }  // namespace script_test
