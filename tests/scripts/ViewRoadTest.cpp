@@ -81,6 +81,19 @@ TEST_F(ViewRoadTest, ATappedKeyRunsItsStepBehindTheBlockingLayerThenTheDataEffec
     EXPECT_EQ(sounds(), (std::vector<std::string>{"p.mp3", "kacha.mp3", "train.mp3", "pinpon.mp3"}));
 }
 
+TEST_F(ViewRoadTest, TheEndingKeepsThePlaySceneBlockedAndSkipsTheDataEffects) {
+    setFlags({35});
+    MainSprite* view = showView(27);
+    ASSERT_NE(view, nullptr);
+    app_->tap(engine::Vec2(100, 320));
+    ASSERT_NE(waitForStory(5), nullptr);
+    EXPECT_EQ(blockingLayers(), 1);
+    app_->tap(engine::Vec2(100, 320));
+    advance(3);
+    EXPECT_EQ(blockingLayers(), 1);
+    EXPECT_FALSE(DataManager::sharedManager()->getEnableFlagWithFlagID(41));
+}
+
 TEST_F(ViewRoadTest, AKeyNoStepKnowsGoesStraightOnToTheDataEffects) {
     MainSprite* view = showView(14);
     ASSERT_NE(view, nullptr);
