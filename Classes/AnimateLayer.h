@@ -53,4 +53,7 @@ protected:
     bool whiteBack = false;
     engine::Rect rect;
     int stepIndex = 0;
+
+private:
+    void playSound(int entry);
 };

@@ -50,4 +50,8 @@ protected:
     CountLabelType countLabelType = CountLabelTypeView;
     std::string playSE;
     std::vector<std::string> strings;
+
+private:
+    // Shows the solved text when the puzzle is solved; answers whether it did.
+    bool showSolvedText(const engine::ValueMap& entry, const engine::Value& answer);
 };

@@ -7,8 +7,27 @@ DragSprite* DragSprite::create(engine::ValueMap entry, engine::Size viewSize) {
 }
 
 bool DragSprite::init(engine::ValueMap entry, engine::Size viewSize) {
-    (void)viewSize;
-    return initWithSpriteFrameName(engine::valueAt(entry, "name").asString());
+    if (!initWithSpriteFrameName(engine::valueAt(entry, "name").asString()))
+        return false;
+    const float width = viewSize.width;
+    const float height = viewSize.height;
+    auto fraction = [&entry](const char* key) { return engine::valueAt(entry, key).asFloat(); };
+
+    setPosition(width * fraction("x"), height * fraction("y"));
+    setDefaultPosition(getPosition());
+    setEndRect(engine::Rect(width * fraction("end_x"), height * fraction("end_y"),
+                            width * fraction("end_width"), height * fraction("end_height")));
+    setBorderRight(width);
+    setBorderBottom(0);
+    setEndFileName(engine::valueAt(entry, "end_filename").asString());
+    setSelectedDistance(engine::Vec2::ZERO);
+    if (!engine::valueAt(entry, "border_right").isNull())
+        setBorderRight(width * fraction("border_right"));
+    if (!engine::valueAt(entry, "border_bottom").isNull())
+        setBorderBottom(height * fraction("border_bottom"));
+    if (const engine::Value& distance = engine::valueAt(entry, "selected_distance"); !distance.isNull())
+        setSelectedDistance(engine::Vec2(width * distance["x"].asFloat(), height * distance["y"].asFloat()));
+    return true;
 }
 
 engine::Vec2 DragSprite::getDefaultPosition() const {

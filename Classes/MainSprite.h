@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ReplaceType.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/base/Value.h"
 #include "engine/scene/Sprite.h"
@@ -22,7 +23,7 @@ class SliderSprite;
 class SwitchSprite;
 
 namespace engine {
-class EventListenerTouchOneByOne;
+class FiniteTimeAction;
 class LayerColor;
 class ParticleSystem;
 class Touch;
@@ -76,7 +77,7 @@ public:
     void addNewItem(int itemID);
     void showPopUp();
     // A transparent layer that claims and swallows every touch; unattached, the caller adds it.
-    engine::LayerColor* createDisableLayer();
+    static engine::LayerColor* createDisableLayer();
     void delayAndCallBack(float delay, std::function<void(engine::Node*)> callback);
     void addDebugSprite(engine::Rect rect);
 
@@ -122,4 +123,59 @@ public:
     engine::ValueMap touchedData;
     engine::ValueMap priorityWarpData;
     bool mysteryFound = false;
+
+private:
+    static constexpr int kNoTouch = -1;
+
+    engine::Vec2 contentCentre() const;
+    // A picture of the frame at the view's centre; null, with the sprite's log line, when the
+    // frame is missing.
+    engine::Sprite* addPicture(const std::string& frame, int zOrder, bool named);
+    void addFlagSupplements();
+    void addTemporarySupplements();
+    void addOtherFlagSupplements();
+    void applyParticleEntry(engine::ParticleSystem* particle, const engine::ValueMap& entry) const;
+    static std::vector<std::string> mysteryPictureNames(const engine::ValueMap& entry);
+    static bool skippedByFlags(const engine::ValueMap& entry);
+    void rebuildInPlace(bool withSound);
+    // A blocking layer on the parent that one of the view's own actions lifts; a rebuild in
+    // place, which stops those actions, lifts it instead.
+    engine::LayerColor* addActionLayer();
+    void liftActionLayer(engine::LayerColor* layer);
+
+    engine::Vec2 viewPoint(const engine::Vec2& touch) const;
+    bool touchBegan(engine::Touch* touch);
+    // Whether the touch is claimed; fills touchedData or priorityWarpData.
+    bool takeArea(const engine::Vec2& point, engine::Touch* touch);
+    void touchEnded();
+    // Logs why the area refuses the tap and, when asked, gives the refusal feedback; false.
+    bool refuseTouch(const engine::ValueMap& area, const char* logLine, bool feedback);
+    // A continuation that runs `step` only while the view is still shown.
+    Callback whileShown(std::function<void()> step);
+    Callback releaseStep(int step);
+    void runReleaseStep(int step);
+
+    void manageInput(const std::string& key, Callback next);
+    void manageRotate(const std::string& key, Callback next);
+    void manageLabel(const std::string& key, Callback next);
+    void manageSwitch(const std::string& key, Callback next);
+    void manageOrder(const std::string& key, Callback next);
+    void manageDrag(const std::string& key, Callback next);
+    void manageSlider(const std::string& key, Callback next);
+    void handToRoomScript(const std::string& key, Callback next);
+    // A disabled rotate or slider group lets the tap go on at once, without a move.
+    static bool goesOnWhenDisabled(const engine::ValueMap& group, const Callback& next);
+    // A blocking layer on the view itself, which the piece's move lifts when it ends.
+    engine::RefPtr<engine::LayerColor> blockTheView();
+    // Logs the passcode, then hands a solved code to manageAnswer; a wrong one ends the tap.
+    void judgeCode(const char* logFormat, const engine::Value& answer, Callback next);
+
+    engine::FiniteTimeAction* mysteryBlink(const engine::ValueMap& entry);
+    void applyFlagEffects(const engine::ValueMap& area);
+    void applyItemEffects(const engine::ValueMap& area);
+    // Counts the found difference; true when it was the last and the clear scene is coming.
+    bool countMystery();
+
+    std::vector<engine::RefPtr<engine::LayerColor>> actionLayers_;
+    int claimedTouchID_ = kNoTouch;
 };

@@ -57,4 +57,9 @@ protected:
     std::string PlaySE;
     std::string CustumFlagKey;
     int SelectedZOrder = 0;
+
+private:
+    // Back at its place, not lifted, at local z-order 0.
+    void rest();
+    void playMoveSound();
 };

@@ -15,6 +15,7 @@ class CountUpLabel;
 namespace engine {
 class Menu;
 class Sprite;
+class Touch;
 }  // namespace engine
 
 class PopUpLayer : public engine::LayerColor {
@@ -62,4 +63,15 @@ public:
     engine::Rect touchThroughRect;
     engine::Rect mainRect;
     bool enable = false;
+
+private:
+    void addCloseButton(float side);
+    // The close button: fades the close-up out and forgets the shown item.
+    void close();
+    bool touchBegan(engine::Touch* touch);
+    // A continuation that runs `step` only while the close-up is still open.
+    Callback whileShown(std::function<void()> step);
+    void runChain(const engine::ValueMap& area);
+    void turnDial(const std::string& key, Callback done);
+    void applyChange(const engine::ValueMap& change);
 };

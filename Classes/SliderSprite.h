@@ -48,4 +48,8 @@ protected:
     int PosIndex = 0;
     float Duration = 0;
     std::string PlaySE;
+
+private:
+    // Plays the sound, moves to the place PosIndex, then stores it and calls back.
+    void moveToPlace(Callback done);
 };

@@ -66,4 +66,7 @@ protected:
     bool enabled = false;
     engine::ValueMap animate;
     engine::ValueMap supplements;
+
+private:
+    void playAnimateSE();
 };
