@@ -70,6 +70,7 @@ void PromoteHintLayer::createCloseButton() {
             closedCallback(this);
         removeFromParent();
     });
+    button->setName(kCloseButtonName);
     button->setScale(panel->getContentSize().height / 5 / normal->getContentSize().height);
     const engine::Size box = button->getBoundingBox().size;
     const engine::Size half(box.width / 2, box.height / 2);

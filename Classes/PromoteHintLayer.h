@@ -9,6 +9,8 @@
 
 class PromoteHintLayer : public CustomAlert {
 public:
+    static constexpr const char* kCloseButtonName = "close";
+
     static PromoteHintLayer* create(Callback callback);
     ~PromoteHintLayer() override;
 

@@ -88,6 +88,43 @@ TEST_F(TitleTest, StartWithoutASavedGameGoesStraightToThePlaySceneThroughBlack) 
     EXPECT_TRUE(advanceUntilRunning<GameScene>(0.2f));
 }
 
+TEST_F(TitleTest, StartWithASavedGameAsksFirstAndOnlyOKDeletesIt) {
+    DataManager* data = DataManager::sharedManager();
+    data->setEnableFlag(3);
+    data->addNewItem(2);
+    data->setOtherFlag("StartGame", 1);
+    data->setReleasedHintIndex(0);
+    data->record(RecordTypeHint);
+    TitleScene* title = enterRevealedTitle();
+
+    tapNode(button(title, TitleScene::ButtonStart));
+    auto* notice = findIn<ConfirmAlertLayer>(title);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_NE(findLabel(notice, "INFORMATION"), nullptr);
+    EXPECT_NE(findLabel(notice, "Delete the saved game?"), nullptr);
+    app().advance(0.5f);
+    tapNode(findButton(notice, "CLOSE"));
+    app().advance(1.0f);
+    EXPECT_EQ(findIn<ConfirmAlertLayer>(title), nullptr);
+    EXPECT_TRUE(saveFileExists("flagData.plist"));
+    EXPECT_NE(running<TitleScene>(), nullptr);
+
+    tapNode(button(title, TitleScene::ButtonStart));
+    notice = findIn<ConfirmAlertLayer>(title);
+    ASSERT_NE(notice, nullptr);
+    app().advance(0.5f);
+    tapNode(findButton(notice, "OK"));
+    app().advance(1.0f);
+    for (const char* file : {"flagData.plist", "itemData.plist", "otherFlagData.plist"})
+        EXPECT_FALSE(saveFileExists(file)) << file;
+    // The new play scene starts its record again at once, from nothing.
+    EXPECT_EQ(readSaveFile("recordData.plist")["recordhint"].asInt(), 0);
+    EXPECT_TRUE(saveFileExists("releasedHintData.plist"));
+    EXPECT_TRUE(saveFileExists("titleRecordData.plist"));
+    EXPECT_TRUE(data->getItems().empty());
+    EXPECT_TRUE(advanceUntilRunning<GameScene>(1.0f));
+}
+
 TEST_F(TitleTest, ContinueLoadsTheSavedPlayState) {
     DataManager* data = DataManager::sharedManager();
     data->addNewItem(2);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the screens' art into the fixture title: the app-wide atlas gameAtlas0 (one PNG whose
-frames are coloured blocks of the sizes the layouts are checked with) and the share buttons.
+frames are coloured blocks of the sizes the layouts are checked with) and the share buttons and the switch.
 
 Usage: make_screen_art.py FIXTURE_TITLE_DIR
 """
@@ -33,7 +33,10 @@ FRAMES = [
     ("item_lens.png", 40, 40, (0, 200, 200)),
     ("item_remote_on.png", 40, 40, (200, 0, 200)),
 ]
-SHARE_BUTTONS = [("twitter.png", (29, 161, 242)), ("facebook.png", (59, 89, 152)), ("line.png", (0, 185, 0))]
+# Whole image files: the share buttons and the switch's track and knob.
+IMAGES = [("twitter.png", 32, 32, (29, 161, 242)), ("facebook.png", 32, 32, (59, 89, 152)),
+          ("line.png", 32, 32, (0, 185, 0)), ("switchBack.png", 60, 30, (255, 255, 255)),
+          ("thumb.png", 30, 30, (250, 250, 250))]
 
 
 def png(width, height, pixel_at):
@@ -79,8 +82,8 @@ def main():
               "</plist>"]
     open(f"{out}/gameAtlas0.plist", "w").write("\n".join(lines) + "\n")
     open(f"{out}/gameAtlas0.png", "wb").write(png(width, height, pixel_at))
-    for name, colour in SHARE_BUTTONS:
-        open(f"{out}/{name}", "wb").write(png(32, 32, lambda px, py, c=colour: c))
+    for name, w, h, colour in IMAGES:
+        open(f"{out}/{name}", "wb").write(png(w, h, lambda px, py, c=colour: c))
 
 
 main()
