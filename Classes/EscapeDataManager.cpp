@@ -1,6 +1,8 @@
 #include "EscapeDataManager.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,14 +101,16 @@ CivilDate civilFromDays(long long days) {
     const long long monthIndex = (5 * dayOfYear + 2) / 153;
     const int day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
     const int month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
-    const long long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    // A damaged date record can carry a year past the int range; it stays at the far end.
+    const long long year =
+        std::clamp<long long>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0), INT_MIN, INT_MAX);
     return {static_cast<int>(year), month, day};
 }
 
 // Carries months beyond 12 and days beyond the end of their month into the following ones,
 // as the calendar normalisation of the platform does (day 0 is the last day of the month before).
 CivilDate normalisedDate(int year, int month, int day) {
-    long long months = static_cast<long long>(year) * 12 + (month - 1);
+    const long long months = static_cast<long long>(year) * 12 + (static_cast<long long>(month) - 1);
     const long long normalisedYear = months >= 0 ? months / 12 : (months - 11) / 12;
     const int normalisedMonth = static_cast<int>(months - normalisedYear * 12) + 1;
     return civilFromDays(daysFromCivil(normalisedYear, normalisedMonth, 1) + day - 1);
@@ -308,8 +312,9 @@ int EscapeDataManager::getIntDate(int index, const char* dateKey, const char* fi
     const Value& record = engine::valueAt(title, newPeriodEnd ? "release_date" : dateKey);
     const std::string fieldText = record[fieldKey].asString();
     int result = Value(fieldText).asInt();
+    // A damaged day near the int limit stays at the limit rather than wrapping round.
     if (newPeriodEnd && std::strcmp(fieldKey, "day") == 0)
-        result += kNewTitleDays;
+        result = result > INT_MAX - kNewTitleDays ? INT_MAX : result + kNewTitleDays;
     engine::log("タイトルは%s::コンディションキー::%s:デートキー:%s取得%s:::return:%d",
                 engine::valueAt(title, "file_name").asString().c_str(), dateKey, fieldKey, fieldText.c_str(),
                 result);
