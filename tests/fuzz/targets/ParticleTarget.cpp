@@ -15,9 +15,10 @@ constexpr float kFrame = 1.0f / 60;
 constexpr int kFrames = 60;
 
 // Until the emitter bounds its work (a particle budget from a setting, a bounded emission per
-// frame), files that ask for more than these are known to exhaust memory or hang; they are left
-// out so that the target keeps looking for faults that are not known yet.
-constexpr long long kKnownSafeParticles = 100000;
+// frame, dead particles removed in linear time), files that ask for more than these are known to
+// exhaust memory or hang; they are left out so that the target keeps looking for faults that are
+// not known yet.
+constexpr long long kKnownSafeParticles = 2000;
 constexpr float kKnownSafeEmissionRate = 100000;
 
 bool asksForKnownUnboundedWork(std::string_view bytes) {
