@@ -59,6 +59,9 @@ double Repeat::advance(double seconds) {
             break;
         action_->startWithTarget(target_);
         actionRunning_ = true;
+        // Without length, every pass would end at once (2^32 - 1 of them in one frame): one a frame.
+        if (action_->getPreciseDuration() <= 0)
+            return 0;
     }
     done_ = true;
     return remaining;

@@ -148,7 +148,16 @@ void Scheduler::resumeTarget(void* target) {
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
+    if (const auto query = pausedQueries_.find(target); query != pausedQueries_.end())
+        return query->second();
     return pausedTargets_.count(target) > 0;
+}
+
+void Scheduler::setPausedQuery(const void* target, std::function<bool()> isPaused) {
+    if (isPaused)
+        pausedQueries_[target] = std::move(isPaused);
+    else
+        pausedQueries_.erase(target);
 }
 
 void Scheduler::update(float dt) {

@@ -48,6 +48,10 @@ void TransitionScene::onEnter() {
     updateProgress(0);
     schedule(
         [this](float dt) {
+            if (isOvertaken()) {
+                unschedule(kStepKey);
+                return;
+            }
             elapsed_ += dt;
             // Frame times are floats; a hair short of the end counts as the end.
             const float progress = duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
@@ -60,8 +64,14 @@ void TransitionScene::onEnter() {
 
 void TransitionScene::updateProgress(float) {}
 
+bool TransitionScene::isOvertaken() const {
+    const auto& stack = Director::getInstance()->getSceneStack();
+    return stack.empty() || stack.back() != this;
+}
+
 void TransitionScene::finish() {
-    if (finished_)
+    // A newer scene change took this one's place: the newer one decides what runs.
+    if (finished_ || isOvertaken())
         return;
     finished_ = true;
     unschedule(kStepKey);

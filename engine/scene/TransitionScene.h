@@ -18,6 +18,9 @@ public:
     // Seconds since the transition entered.
     float getElapsed() const { return elapsed_; }
     bool isFinished() const { return finished_; }
+    // True once another scene change (a newer transition, a replace or a pop) has taken this
+    // transition's place on the stack; it then stops and never hands over.
+    bool isOvertaken() const;
 
     void onEnter() override;
     void onExit() override;

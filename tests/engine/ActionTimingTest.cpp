@@ -216,12 +216,25 @@ TEST_F(ActionTest, RepeatOfTheLargestCountOfLongPassesStaysOnTheFrame) {
     EXPECT_NEAR(node->getPositionX(), 3, 1e-5);
 }
 
-TEST_F(ActionTest, RepeatOfZeroLengthPassesRunsThemAllInOneFrame) {
+TEST_F(ActionTest, RepeatOfZeroLengthPassesRunsOneAFrame) {
     int calls = 0;
     Runner runner(Repeat::create(CallFunc::create([&] { ++calls; }), 5), node.get());
     runner.frames(1);
+    EXPECT_EQ(calls, 1);
+    runner.frames(3);
+    EXPECT_EQ(calls, 4);
+    EXPECT_FALSE(runner.finished);
+    runner.frames(1);
     EXPECT_EQ(calls, 5);
     EXPECT_TRUE(runner.finished);
+
+    // The largest count neither hangs nor floods a frame.
+    int many = 0;
+    Runner endless(Repeat::create(Sequence::create(CallFunc::create([&] { ++many; })), 4294967295u),
+                   node.get());
+    endless.frames(3);
+    EXPECT_EQ(many, 3);
+    EXPECT_FALSE(endless.finished);
 }
 
 TEST_F(ActionTest, RepeatForeverRunsUntilStoppedAndZeroLengthPassesRunOnceAFrame) {
@@ -372,8 +385,8 @@ TEST_F(ActionTest, ACopyAimedAtAnotherNodeDrivesThatNode) {
 
     // A clone keeps its aim.
     RefPtr<Node> other = Node::create();
-    Runner cloned(atTrain->clone(), other.get());
     train->setPosition(0, 0);
+    Runner cloned(atTrain->clone(), other.get());
     cloned.frames(30);
     EXPECT_EQ(train->getPosition(), Vec2(50, 0));
     EXPECT_EQ(other->getPosition(), Vec2(0, 0));
