@@ -206,8 +206,9 @@ uint64_t freeBytes(const std::string& folder) {
 // anything; the reads themselves stop at the bound too, as a declared size may lie.
 bool fitsOnDisk(const engine::ZipReader& reader, const UnzipJob& job) {
     uint64_t declared = 0;
+    // Summed without wrapping: two huge sizes must not add up to a small one.
     for (const auto& entry : reader.entries())
-        declared += entry.size;
+        declared = entry.size > UINT64_MAX - declared ? UINT64_MAX : declared + entry.size;
     if (declared > job.budget) {
         engine::log("zipの展開後のサイズ%lluが上限%lluを超えるため、展開しません。",
                     static_cast<unsigned long long>(declared), static_cast<unsigned long long>(job.budget));
