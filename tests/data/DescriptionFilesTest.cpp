@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "DataFixture.h"
 #include "DataManager.h"
@@ -23,7 +24,7 @@ protected:
 TEST_F(DescriptionFilesTest, EachFileIsReadOncePerGame) {
     testing_support::LogCapture capture;
     EXPECT_EQ(data().getItemData(1)["name"].asString(), "item_key.png");
-    EXPECT_EQ(data().getPlistMapWithKey("item.plist").size(), 5u);
+    EXPECT_TRUE(data().getPlistMapWithKey("item.plist").count("1"));
     EXPECT_EQ(capture.count("パスは"), 1);
     EXPECT_TRUE(capture.contains("パスはsources/item.plist"));
 
@@ -40,20 +41,25 @@ TEST_F(DescriptionFilesTest, GettersHandOutCopies) {
     EXPECT_EQ(data().getSupplementsMap().size(), 2u);
 
     ValueMap whole = data().getPlistMapWithKey("back.plist");
+    const std::size_t views = whole.size();
     whole.clear();
-    EXPECT_EQ(data().getPlistMapWithKey("back.plist").size(), 3u);
+    EXPECT_GT(views, 0u);
+    EXPECT_EQ(data().getPlistMapWithKey("back.plist").size(), views);
 }
 
 TEST_F(DescriptionFilesTest, AReadNeverInserts) {
+    // Counted before the reads, so that the fixture title can grow.
+    const char* files[] = {"back.plist", "item.plist", "story.plist", "animation.plist"};
+    std::vector<std::size_t> sizes;
+    for (const char* file : files)
+        sizes.push_back(data().getPlistMapWithKey(file).size());
     data().setNowBack(99, ReplaceTypeReload);
     EXPECT_TRUE(data().getBackData().empty());
     EXPECT_TRUE(data().getItemData(77).empty());
     EXPECT_TRUE(data().getStoryData("nothing").empty());
     EXPECT_TRUE(data().getAnimationData(5).isNull());
-    EXPECT_EQ(data().getPlistMapWithKey("back.plist").size(), 3u);
-    EXPECT_EQ(data().getPlistMapWithKey("item.plist").size(), 5u);
-    EXPECT_EQ(data().getPlistMapWithKey("story.plist").size(), 2u);
-    EXPECT_EQ(data().getPlistMapWithKey("animation.plist").size(), 1u);
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        EXPECT_EQ(data().getPlistMapWithKey(files[i]).size(), sizes[i]) << files[i];
 }
 
 TEST_F(DescriptionFilesTest, ViewGettersOfTheCurrentView) {

@@ -1,0 +1,3 @@
+#include "MainSpriteDelegate.h"
+
+void MainSpriteDelegate::changeMainSprite(ReplaceType) {}
