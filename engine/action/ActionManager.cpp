@@ -16,7 +16,6 @@ struct ActionManager::Element {
 
     RefPtr<Node> target;
     std::vector<Slot> actions;
-    bool paused = false;
 
     bool hasActions() const {
         return std::any_of(actions.begin(), actions.end(), [](const Slot& slot) { return slot.action; });
@@ -34,7 +33,7 @@ ActionManager::Element* ActionManager::findElement(const Node* target) const {
     return found == byTarget_.end() ? nullptr : found->second;
 }
 
-void ActionManager::addAction(Action* action, Node* target, bool paused) {
+void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) {
         log("ActionManager: an action needs both an action and a target");
         return;
@@ -47,7 +46,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!element) {
         auto created = std::make_unique<Element>();
         created->target = target;
-        created->paused = paused;
         element = created.get();
         elements_.push_back(std::move(created));
         byTarget_[target] = element;
@@ -155,21 +153,6 @@ bool ActionManager::isRunning(const Action* action) const {
     return running_.count(action) > 0;
 }
 
-void ActionManager::pauseTarget(Node* target) {
-    if (Element* element = findElement(target))
-        element->paused = true;
-}
-
-void ActionManager::resumeTarget(Node* target) {
-    if (Element* element = findElement(target))
-        element->paused = false;
-}
-
-bool ActionManager::isTargetPaused(const Node* target) const {
-    const Element* element = findElement(target);
-    return element && element->paused;
-}
-
 void ActionManager::update(float dt) {
     if (updating_) {
         log("ActionManager: update called from inside an action; ignored");
@@ -181,7 +164,7 @@ void ActionManager::update(float dt) {
     for (std::size_t i = 0; i < elements_.size(); ++i) {
         Element* element = elements_[i].get();
         for (std::size_t j = 0; j < element->actions.size(); ++j) {
-            if (element->paused)
+            if (element->target->isPaused())
                 break;
             const auto& slot = element->actions[j];
             if (!slot.action || slot.startsNextFrame)

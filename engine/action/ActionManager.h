@@ -22,9 +22,10 @@ public:
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-    // Starts `action` on `target`; it is first stepped in the next update. An action that is
-    // already running (on any node) is refused with a log line.
-    void addAction(Action* action, Node* target, bool paused);
+    // Starts `action` on `target`; it is first stepped in the next update, and only while the
+    // target is not paused (the node's own state, which its schedules and listeners read too).
+    // An action that is already running (on any node) is refused with a log line.
+    void addAction(Action* action, Node* target);
 
     // Removal stops the action (Action::stop) before letting it go; an action removed from
     // inside its own step is stopped once that step has returned.
@@ -37,10 +38,6 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     bool isRunning(const Action* action) const;
-
-    void pauseTarget(Node* target);
-    void resumeTarget(Node* target);
-    bool isTargetPaused(const Node* target) const;
 
     void update(float dt);
 

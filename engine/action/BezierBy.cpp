@@ -28,21 +28,23 @@ BezierBy* BezierBy::clone() const {
 void BezierBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     relative_ = config_;
-    if (target)
-        start_ = target->getPosition();
+    if (!target)
+        return;
+    start_ = target->getPosition();
+    position_.begin(start_);
 }
 
 void BezierBy::update(float progress) {
     if (!target_)
         return;
     if (progress >= 1.0f) {
-        target_->setPosition(start_ + relative_.endPosition);
+        position_.write(*target_, start_ + relative_.endPosition);
         return;
     }
     const BezierConfig& c = relative_;
     const Vec2 offset(cubic(c.controlPoint_1.x, c.controlPoint_2.x, c.endPosition.x, progress),
                       cubic(c.controlPoint_1.y, c.controlPoint_2.y, c.endPosition.y, progress));
-    target_->setPosition(start_ + offset);
+    position_.write(*target_, start_ + offset);
 }
 
 }  // namespace engine

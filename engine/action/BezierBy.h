@@ -1,8 +1,10 @@
 // Moves a node along a cubic Bezier curve whose control points and end are offsets from the
-// position it has when the move starts.
+// position it has when the move starts. Each step adds its change since the last one, so it
+// combines with other moves on the node.
 #pragma once
 
 #include "engine/action/ActionInterval.h"
+#include "engine/action/StackingPosition.h"
 #include "engine/base/Types.h"
 
 namespace engine {
@@ -27,6 +29,7 @@ protected:
     // The curve being run, relative to start_.
     BezierConfig relative_;
     Vec2 start_;
+    StackingPosition position_;
 };
 
 }  // namespace engine

@@ -27,19 +27,20 @@ void JumpBy::startWithTarget(Node* target) {
         return;
     start_ = target->getPosition();
     end_ = start_ + delta_;
+    position_.begin(start_);
 }
 
 void JumpBy::update(float progress) {
     if (!target_)
         return;
     if (progress >= 1.0f) {
-        target_->setPosition(end_);
+        position_.write(*target_, end_);
         return;
     }
     const double hops = static_cast<double>(jumps_) * progress;
     const float hop = static_cast<float>(hops - std::floor(hops));
     const float lift = height_ * 4.0f * hop * (1.0f - hop);
-    target_->setPosition(start_ + delta_ * progress + Vec2(0, lift));
+    position_.write(*target_, start_ + delta_ * progress + Vec2(0, lift));
 }
 
 }  // namespace engine

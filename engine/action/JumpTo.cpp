@@ -7,18 +7,18 @@ JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int j
 }
 
 bool JumpTo::init(float duration, const Vec2& position, float height, int jumps) {
-    position_ = position;
+    destination_ = position;
     return JumpBy::init(duration, Vec2::ZERO, height, jumps);
 }
 
 JumpTo* JumpTo::clone() const {
-    return JumpTo::create(getDuration(), position_, height_, jumps_);
+    return JumpTo::create(getDuration(), destination_, height_, jumps_);
 }
 
 void JumpTo::startWithTarget(Node* target) {
     JumpBy::startWithTarget(target);
-    delta_ = position_ - start_;
-    end_ = position_;
+    delta_ = destination_ - start_;
+    end_ = destination_;
 }
 
 }  // namespace engine

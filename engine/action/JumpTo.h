@@ -14,7 +14,7 @@ public:
     void startWithTarget(Node* target) override;
 
 private:
-    Vec2 position_;
+    Vec2 destination_;
 };
 
 }  // namespace engine

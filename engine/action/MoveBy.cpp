@@ -23,12 +23,13 @@ void MoveBy::startWithTarget(Node* target) {
         return;
     start_ = target->getPosition();
     end_ = start_ + delta_;
+    position_.begin(start_);
 }
 
 void MoveBy::update(float progress) {
     if (!target_)
         return;
-    target_->setPosition(progress >= 1.0f ? end_ : start_ + delta_ * progress);
+    position_.write(*target_, progress >= 1.0f ? end_ : start_ + delta_ * progress);
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
-// Moves a node by an offset from the position it has when the move starts.
+// Moves a node by an offset from the position it has when the move starts. Each step adds its
+// change since the last one, so moves run at once on one node add up.
 #pragma once
 
 #include "engine/action/ActionInterval.h"
+#include "engine/action/StackingPosition.h"
 #include "engine/base/Types.h"
 
 namespace engine {
@@ -20,6 +22,7 @@ protected:
     Vec2 delta_;
     // Reached exactly at the end, whatever the rounding on the way.
     Vec2 end_;
+    StackingPosition position_;
 };
 
 }  // namespace engine

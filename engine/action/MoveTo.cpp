@@ -9,18 +9,18 @@ MoveTo* MoveTo::create(float duration, const Vec2& position) {
 }
 
 bool MoveTo::init(float duration, const Vec2& position) {
-    position_ = position;
+    destination_ = position;
     return initWithDuration(duration);
 }
 
 MoveTo* MoveTo::clone() const {
-    return MoveTo::create(getDuration(), position_);
+    return MoveTo::create(getDuration(), destination_);
 }
 
 void MoveTo::startWithTarget(Node* target) {
     MoveBy::startWithTarget(target);
-    delta_ = position_ - start_;
-    end_ = position_;
+    delta_ = destination_ - start_;
+    end_ = destination_;
 }
 
 }  // namespace engine

@@ -43,7 +43,7 @@ void Repeat::stop() {
 }
 
 double Repeat::advance(double seconds) {
-    if (done_)
+    if (isDone())
         return seconds;
     if (!target_)
         return 0;
@@ -59,8 +59,11 @@ double Repeat::advance(double seconds) {
             break;
         action_->startWithTarget(target_);
         actionRunning_ = true;
+        // Without length, every pass would end at once (2^32 - 1 of them in one frame): one a frame.
+        if (action_->getPreciseDuration() <= 0)
+            return 0;
     }
-    done_ = true;
+    markDone();
     return remaining;
 }
 

@@ -1,6 +1,7 @@
 // Runs an action a number of times (up to 2^32 - 1). Passes are counted, not taken as a part of
 // the whole length, so timing stays exact however long the repeat runs: each pass restarts the
 // action (a By-action reads its start again) and gets the time left over by the pass before.
+// Passes of an action without length run one a frame.
 #pragma once
 
 #include "engine/action/ActionInterval.h"

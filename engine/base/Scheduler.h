@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -32,7 +33,8 @@ public:
     // Calls `callback` first `delay` seconds from the next frame on, then every `interval`
     // seconds (0: every frame), `repeat` more times after the first (REPEAT_FOREVER: until
     // unscheduled). The call-back receives the seconds since its previous call. Scheduling a key
-    // that the target already has replaces it. A target that is paused stays paused.
+    // that the target already has replaces it. A target that is paused stays paused; one that
+    // keeps its own paused state (setPausedQuery) ignores `paused`.
     void schedule(Callback callback, void* target, float interval, unsigned repeat, float delay, bool paused,
                   const std::string& key);
     // Every `interval` seconds until unscheduled.
@@ -51,6 +53,10 @@ public:
     void pauseTarget(void* target);
     void resumeTarget(void* target);
     bool isTargetPaused(const void* target) const;
+    // A target that keeps its own paused state (a node, whose actions and listeners read the
+    // same state) is asked before each of its calls instead of being paused here. It must stay
+    // alive while set; an empty query forgets it.
+    void setPausedQuery(const void* target, std::function<bool()> isPaused);
 
     // One frame. Call-backs may schedule, unschedule and pause anything, their own entry
     // included; what is scheduled during the frame first runs in the next one.
@@ -79,6 +85,7 @@ private:
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<UpdateEntry>> updates_;
     std::unordered_set<const void*> pausedTargets_;
+    std::unordered_map<const void*, std::function<bool()>> pausedQueries_;
     bool updating_ = false;
     uint64_t nextOrder_ = 0;
 

@@ -77,7 +77,6 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     }
     listener->node_ = node;
     listener->fixedPriority_ = 0;
-    listener->paused_ = !node->isRunning();
     addListener(listener);
 }
 
@@ -92,7 +91,6 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     }
     listener->node_ = nullptr;
     listener->fixedPriority_ = fixedPriority;
-    listener->paused_ = false;
     addListener(listener);
 }
 
@@ -126,8 +124,15 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     // A dispatch under way holds its own reference, so the listener outlives its running handler.
     RefPtr<EventListener> keep = *found;
     listeners_.erase(found);
-    keep->registered_ = false;
-    keep->node_ = nullptr;
+    forget(*keep);
+}
+
+void EventDispatcher::forget(EventListener& listener) {
+    listener.registered_ = false;
+    listener.node_ = nullptr;
+    // Added again, it must not hear the rest of a touch it claimed before.
+    if (listener.getType() == EventListener::Type::TOUCH_ONE_BY_ONE)
+        static_cast<EventListenerTouchOneByOne&>(listener).claimedTouches_.clear();
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
@@ -161,29 +166,13 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
 void EventDispatcher::removeAllEventListeners() {
     std::vector<RefPtr<EventListener>> all;
     all.swap(listeners_);
-    for (const auto& listener : all) {
-        listener->registered_ = false;
-        listener->node_ = nullptr;
-    }
+    for (const auto& listener : all)
+        forget(*listener);
 }
 
 bool EventDispatcher::hasEventListener(const std::string& listenerID) const {
     return std::any_of(listeners_.begin(), listeners_.end(),
                        [&](const auto& listener) { return listener->getListenerID() == listenerID; });
-}
-
-void EventDispatcher::pauseEventListenersForTarget(Node* node) {
-    for (const auto& listener : listeners_) {
-        if (listener->node_ == node)
-            listener->paused_ = true;
-    }
-}
-
-void EventDispatcher::resumeEventListenersForTarget(Node* node) {
-    for (const auto& listener : listeners_) {
-        if (listener->node_ == node)
-            listener->paused_ = false;
-    }
 }
 
 // ---- ordering ------------------------------------------------------------------------------
@@ -285,8 +274,13 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchID, const Vec2& w
         touch->moveTo(worldPoint);
     }
 
-    if (touchDispatchEnabled_)
+    if (touchDispatchEnabled_) {
         dispatchTouchPhase(phase, touch.get());
+    } else if (ending) {
+        // A touch claimed before dispatch was turned off still ends for its claimants, as a
+        // cancel: nothing it started is carried out while a transition runs.
+        dispatchTouchPhase(TouchPhase::CANCELLED, touch.get());
+    }
 
     if (ending) {
         activeTouches_.erase(touchID);

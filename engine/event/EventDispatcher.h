@@ -3,7 +3,7 @@
 // node, those of z < 0 after it); fixed-priority listeners with a priority below 0 come before
 // them, the others after, lower priorities first. Listeners rest while their node is not running.
 // Listeners and nodes may be added and removed from inside any handler: the dispatch walks a
-// snapshot and keeps each listener and its node alive while they are called.
+// snapshot and keeps each listener and its node alive while they are called. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,8 @@ public:
     EventDispatcher& operator=(const EventDispatcher&) = delete;
 
     // The dispatcher retains the listener. A listener already registered, without its
-    // call-back, or given no node, is refused with a log line.
+    // call-back, or given no node, is refused with a log line. A removed listener loses its
+    // claims on touches that are down.
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
     // A fixed-priority (priority 1) custom listener; null when the name or call-back is missing.
@@ -45,9 +46,6 @@ public:
     void removeAllEventListeners();
     bool hasEventListener(const std::string& listenerID) const;
 
-    void pauseEventListenersForTarget(Node* node);
-    void resumeEventListenersForTarget(Node* node);
-
     // Synchronous: every listener of the name has been called when this returns. `userData`
     // needs to live only until then. Listeners may dispatch again from inside.
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
@@ -55,7 +53,8 @@ public:
     // ends; a second began for a touch still down cancels the first.
     void dispatchTouch(TouchPhase phase, int touchID, const Vec2& worldPoint);
 
-    // Touches are ignored while disabled (transitions); custom events are always delivered.
+    // Touches are ignored while disabled (transitions), except that claimants of a touch that
+    // ends then hear a cancel; custom events are always delivered.
     void setTouchDispatchEnabled(bool enabled);
     bool isTouchDispatchEnabled() const { return touchDispatchEnabled_; }
     // Touches that are down now.
@@ -65,6 +64,8 @@ public:
 
 private:
     void addListener(EventListener* listener);
+    // Unregisters it and drops its claims on touches.
+    static void forget(EventListener& listener);
     // Registered, enabled, not paused listeners of the ID in the order they are asked.
     std::vector<RefPtr<EventListener>> sortedListeners(const std::string& listenerID) const;
     void dispatchTouchPhase(TouchPhase phase, Touch* touch);

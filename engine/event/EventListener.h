@@ -23,8 +23,8 @@ public:
     // A disabled listener stays registered and is skipped.
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
-    // Rests while its node is not running.
-    bool isPaused() const { return paused_; }
+    // Rests while its node is paused (as every node is while it is not running).
+    bool isPaused() const;
     bool isRegistered() const { return registered_; }
     // The node of a scene-graph priority; null for a fixed priority.
     Node* getSceneGraphPriority() const { return node_; }
@@ -43,7 +43,6 @@ private:
     Type type_;
     std::string listenerID_;
     bool enabled_ = true;
-    bool paused_ = false;
     bool registered_ = false;
     Node* node_ = nullptr;
     int fixedPriority_ = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -167,20 +168,25 @@ void SceneRenderer::collectScene(Node* scene, CommandList& out) {
         collect(scene, AffineTransform::IDENTITY, out);
         return;
     }
-    // The scenes a transition shows are not its children: draw them first, then its fade.
+    // The scenes a transition shows are not its children. They are ordered on their own and
+    // drawn as one piece below everything else, then covered by the fade, so that no global z
+    // of theirs shows through the fade's colour.
+    auto shown = std::make_shared<CommandList>();
     if (Scene* outgoing = transition->getOutScene(); outgoing && outgoing->isVisible())
-        collectScene(outgoing, out);
+        collectScene(outgoing, *shown);
     if (Scene* incoming = transition->getInScene(); incoming && incoming->isVisible())
-        collectScene(incoming, out);
-    if (auto* fade = dynamic_cast<TransitionFade*>(transition); fade && fade->getFadeOpacity() > 0) {
-        out.push_back({0, [this, fade] {
-                           const Size size = getCanvasSize();
-                           const Vec2 corners[4] = {
-                               {0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
-                           const float uv[8] = {};
-                           quad(nullptr, corners, uv, Color4B(fade->getFadeColor(), fade->getFadeOpacity()));
-                       }});
-    }
+        collectScene(incoming, *shown);
+    auto* fade = dynamic_cast<TransitionFade*>(transition);
+    out.push_back(
+        {std::numeric_limits<float>::lowest(), [this, shown, fade] {
+             run(*shown);
+             if (!fade || fade->getFadeOpacity() == 0)
+                 return;
+             const Size size = getCanvasSize();
+             const Vec2 corners[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
+             const float uv[8] = {};
+             quad(nullptr, corners, uv, Color4B(fade->getFadeColor(), fade->getFadeOpacity()));
+         }});
     collect(transition, AffineTransform::IDENTITY, out);
 }
 

@@ -116,7 +116,7 @@ void Menu::onTouchMoved(Touch* touch, Event*) {
         item->selected();
 }
 
-void Menu::onTouchEnded(Touch*, Event*) {
+void Menu::onTouchEnded(Touch* touch, Event*) {
     if (state_ != State::TRACKING_TOUCH)
         return;
     RefPtr<Menu> keepAlive(this);
@@ -126,8 +126,9 @@ void Menu::onTouchEnded(Touch*, Event*) {
     if (!item)
         return;
     item->unselected();
-    // An item taken out of the menu while pressed no longer fires.
-    if (item->getParent() == this)
+    // Only a release on the chosen item fires it, whether or not a move came in between; an
+    // item taken out of the menu while pressed no longer fires.
+    if (item->getParent() == this && getItemForTouch(touch) == item.get())
         item->activate();
 }
 

@@ -38,6 +38,7 @@ Node::Node() {
     scheduler_ = director->getScheduler();
     actionManager_ = director->getActionManager();
     eventDispatcher_ = director->getEventDispatcher();
+    scheduler_->setPausedQuery(this, [this] { return paused_; });
 }
 
 Node::~Node() {
@@ -47,6 +48,7 @@ Node::~Node() {
     }
     // A node normally leaves through cleanup(); these catch one dropped without it.
     scheduler_->unscheduleAllForTarget(this);
+    scheduler_->setPausedQuery(this, nullptr);
     eventDispatcher_->removeEventListenersForTarget(this);
 }
 
@@ -434,7 +436,7 @@ Action* Node::runAction(Action* action) {
         log("Node::runAction: null action ignored");
         return nullptr;
     }
-    actionManager_->addAction(action, this, !running_);
+    actionManager_->addAction(action, this);
     return action;
 }
 
@@ -487,7 +489,7 @@ void Node::schedule(ScheduleCallback callback, float interval, unsigned repeat, 
         RefPtr<Node> keep(this);
         callback(dt);
     };
-    scheduler_->schedule(std::move(keepingAlive), this, interval, repeat, delay, !running_, key);
+    scheduler_->schedule(std::move(keepingAlive), this, interval, repeat, delay, false, key);
 }
 
 void Node::unschedule(const std::string& key) {
@@ -507,13 +509,10 @@ void Node::scheduleUpdate() {
 }
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    scheduler_->scheduleUpdate(
-        this, priority,
-        [this](float dt) {
-            RefPtr<Node> keep(this);
-            update(dt);
-        },
-        !running_);
+    scheduler_->scheduleUpdate(this, priority, [this](float dt) {
+        RefPtr<Node> keep(this);
+        update(dt);
+    });
 }
 
 void Node::unscheduleUpdate() {
@@ -523,15 +522,11 @@ void Node::unscheduleUpdate() {
 void Node::update(float) {}
 
 void Node::pause() {
-    scheduler_->pauseTarget(this);
-    actionManager_->pauseTarget(this);
-    eventDispatcher_->pauseEventListenersForTarget(this);
+    paused_ = true;
 }
 
 void Node::resume() {
-    scheduler_->resumeTarget(this);
-    actionManager_->resumeTarget(this);
-    eventDispatcher_->resumeEventListenersForTarget(this);
+    paused_ = false;
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 // rotation, skew), colour and opacity cascading to children when enabled, children ordered by
 // local z and arrival, the running state that gates its actions, schedules and listeners, and
 // the conversions between its own space and the world. Nodes hold no drawing code: the renderer
-// walks the tree in draw order from outside.
+// walks the tree in draw order from outside. A main-thread object (engine/base/MainThread.h).
 #pragma once
 
 #include <cstdint>
@@ -185,9 +185,12 @@ public:
     void unscheduleUpdate();
     virtual void update(float dt);
 
-    // Pauses or resumes this node's actions, schedules and listeners (not its children's).
+    // Pauses or resumes this node's actions, schedules and listeners (not its children's). They
+    // all read this one state, so what is added while the node is paused waits too. Entering
+    // the running scene resumes the node, leaving it pauses it.
     virtual void pause();
     virtual void resume();
+    bool isPaused() const { return paused_; }
 
     Scheduler* getScheduler() const { return scheduler_; }
     ActionManager* getActionManager() const { return actionManager_; }
@@ -233,6 +236,7 @@ protected:
     bool cascadeColorEnabled_ = false;
 
     bool running_ = false;
+    bool paused_ = true;
     bool transitionFinished_ = false;
 
     Scheduler* scheduler_ = nullptr;

@@ -25,6 +25,12 @@ public:
     static constexpr float START_SIZE_EQUAL_TO_END_SIZE = -1;
     static constexpr float START_RADIUS_EQUAL_TO_END_RADIUS = -1;
     static constexpr uint32_t DEFAULT_SEED = 20240611u;
+    // No system holds more particles than the setting of this name (a positive whole number)
+    // allows, or than the default when it is unset: a file asking for more is cut down with a
+    // log line rather than reserving gigabytes.
+    static constexpr const char* PARTICLE_LIMIT_SETTING = "ParticleLimit";
+    static constexpr int DEFAULT_PARTICLE_LIMIT = 10000;
+    static int getParticleLimit();
 
     struct Particle {
         Vec2 position;       // relative to where it was emitted from
@@ -169,6 +175,8 @@ public:
     ParticleSystem() = default;
 
 private:
+    // The requested total within the limit.
+    int boundedTotal(int requested) const;
     void addParticle();
     void initParticle(Particle& particle);
     void updateParticle(Particle& particle, float dt);

@@ -70,7 +70,7 @@ private:
     std::string keyFor(const std::string& file) const;
     void startLoaderIfNeeded();
     void loaderLoop();
-    void deliver(const LoadRequest& request, Texture2D* loaded);
+    void deliver(const LoadRequest& request, RefPtr<Texture2D> loaded);
     void postCallback(Scheduler* scheduler, AsyncCallback callback, Texture2D* texture);
 
     std::map<std::string, RefPtr<Texture2D>> textures_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/FrameTime.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
@@ -48,11 +49,15 @@ void TransitionScene::onEnter() {
     updateProgress(0);
     schedule(
         [this](float dt) {
+            if (isOvertaken()) {
+                unschedule(kStepKey);
+                return;
+            }
             elapsed_ += dt;
-            // Frame times are floats; a hair short of the end counts as the end.
-            const float progress = duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
-            updateProgress(progress >= 0.99999f ? 1.0f : progress);
-            if (progress >= 0.99999f)
+            // A hair short of the end counts as the end.
+            const bool ended = elapsed_ + TIME_TOLERANCE >= duration_;
+            updateProgress(ended ? 1.0f : static_cast<float>(elapsed_ / duration_));
+            if (ended)
                 finish();
         },
         kStepKey);
@@ -60,8 +65,14 @@ void TransitionScene::onEnter() {
 
 void TransitionScene::updateProgress(float) {}
 
+bool TransitionScene::isOvertaken() const {
+    const auto& stack = Director::getInstance()->getSceneStack();
+    return stack.empty() || stack.back() != this;
+}
+
 void TransitionScene::finish() {
-    if (finished_)
+    // A newer scene change took this one's place: the newer one decides what runs.
+    if (finished_ || isOvertaken())
         return;
     finished_ = true;
     unschedule(kStepKey);

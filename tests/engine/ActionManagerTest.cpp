@@ -69,7 +69,7 @@ TEST_F(ActionManagerTest, BadActionsAreRefusedWithALogLine) {
     node->runAction(slide.get());
     other->runAction(slide.get());  // already running on node
     EXPECT_EQ(node->runAction(nullptr), nullptr);
-    Director::getInstance()->getActionManager()->addAction(SlideAction::create(1), nullptr, false);
+    Director::getInstance()->getActionManager()->addAction(SlideAction::create(1), nullptr);
 
     EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);

@@ -209,6 +209,60 @@ TEST_F(ActionRunTest, SeveralActionsRunAtOnceAndStopByTag) {
     EXPECT_FLOAT_EQ(node->getScale(), 2);
 }
 
+TEST_F(ActionRunTest, MovesRunAtOnceOnOneNodeAddUp) {
+    // A room step slides a piece sideways while it bobs: each move adds its own change.
+    struct Case {
+        const char* name;
+        std::function<FiniteTimeAction*()> first;
+        std::function<FiniteTimeAction*()> second;
+        Vec2 expected;
+    };
+    const auto bob = [] {
+        return Repeat::create(
+            Sequence::create(MoveBy::create(0.25f, Vec2(0, -5)), MoveBy::create(0.25f, Vec2(0, 5))), 2);
+    };
+    const Case cases[] = {
+        {"slide while bobbing", [] { return MoveBy::create(1, Vec2(100, 0)); }, bob, Vec2(100, 0)},
+        {"slide while sinking", [] { return MoveBy::create(1, Vec2(100, 0)); },
+         [] { return MoveBy::create(0.5f, Vec2(0, -5)); }, Vec2(100, -5)},
+        {"move to while sinking", [] { return MoveTo::create(1, Vec2(40, 20)); },
+         [] { return MoveBy::create(0.5f, Vec2(0, -5)); }, Vec2(40, 15)},
+        {"jump while sliding", [] { return JumpBy::create(1, Vec2(0, 10), 30, 2); },
+         [] { return MoveBy::create(1, Vec2(100, 0)); }, Vec2(100, 10)},
+        {"jump to while sliding", [] { return JumpTo::create(0.5f, Vec2(0, 10), 30, 1); },
+         [] { return MoveBy::create(1, Vec2(100, 0)); }, Vec2(100, 10)},
+        {"curve while sliding",
+         [] {
+             return BezierBy::create(1, {Vec2(0, 50), Vec2(0, 50), Vec2(0, 20)});
+         },
+         [] { return MoveBy::create(1, Vec2(100, 0)); }, Vec2(100, 20)},
+        {"curve to while sinking",
+         [] {
+             return BezierTo::create(1, {Vec2(20, 0), Vec2(20, 0), Vec2(20, 20)});
+         },
+         [] { return MoveBy::create(0.5f, Vec2(0, -5)); }, Vec2(20, 15)},
+    };
+    for (const Case& c : cases) {
+        Node* node = addNode();
+        node->runAction(c.first());
+        node->runAction(c.second());
+        frames(61);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u) << c.name;
+        EXPECT_NEAR(node->getPositionX(), c.expected.x, 1e-3) << c.name;
+        EXPECT_NEAR(node->getPositionY(), c.expected.y, 1e-3) << c.name;
+    }
+}
+
+TEST_F(ActionRunTest, AMoveKeepsWhatACallBackDidToThePositionOnTheWay) {
+    Node* node = addNode();
+    node->runAction(MoveBy::create(1, Vec2(60, 0)));
+    node->runAction(Sequence::create(
+        DelayTime::create(0.5f), CallFunc::create([node] { node->setPositionY(node->getPositionY() + 7); })));
+    frames(60);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 60);
+    EXPECT_FLOAT_EQ(node->getPositionY(), 7);
+}
+
 TEST_F(ActionRunTest, ATargetedActionKeepsDrivingATargetRemovedFromTheTree) {
     // An endless flash aimed at a light, run by its parent; the light leaves the tree mid-run.
     Node* view = addNode();

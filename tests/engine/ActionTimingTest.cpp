@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/action/Actions.h"
@@ -26,6 +27,49 @@ struct CompletionCase {
 };
 
 }  // namespace
+
+namespace {
+// A kind that writes neither its advance nor its step cannot be made, so it cannot recurse.
+class WithoutAdvance : public FiniteTimeAction {
+public:
+    WithoutAdvance* clone() const override { return nullptr; }
+    void update(float) override {}
+};
+static_assert(std::is_abstract_v<WithoutAdvance>);
+}  // namespace
+
+TEST_F(ActionTest, EachActionIsNotStartedThenRunningThenDone) {
+    struct Case {
+        const char* name;
+        std::function<FiniteTimeAction*()> make;
+        int framesToEnd;
+    };
+    const Case cases[] = {
+        {"delay", [] { return DelayTime::create(0.1f); }, 6},
+        {"instant", [] { return CallFunc::create([] {}); }, 1},
+        {"sequence", [] { return Sequence::create(DelayTime::create(0.05f), Hide::create()); }, 3},
+        {"repeat", [] { return Repeat::create(MoveBy::create(0.05f, Vec2(1, 0)), 2); }, 6},
+        {"targeted", [this] { return TargetedAction::create(node.get(), FadeOut::create(0.05f)); }, 3},
+    };
+    for (const Case& c : cases) {
+        RefPtr<FiniteTimeAction> action(c.make());
+        EXPECT_EQ(action->getState(), Action::State::NOT_STARTED) << c.name;
+        EXPECT_FALSE(action->isDone()) << c.name;
+        Runner running(action.get(), node.get());
+        EXPECT_EQ(action->getState(), Action::State::RUNNING) << c.name;
+        running.frames(c.framesToEnd - 1);
+        EXPECT_EQ(action->getState(), Action::State::RUNNING) << c.name;
+        running.frames(1);
+        EXPECT_TRUE(running.finished) << c.name;
+        EXPECT_EQ(action->getState(), Action::State::DONE) << c.name;
+
+        // Stopped on the way, it is done too; started again, it runs afresh.
+        Runner again(action.get(), node.get());
+        EXPECT_EQ(action->getState(), Action::State::RUNNING) << c.name;
+        again.stop();
+        EXPECT_EQ(action->getState(), Action::State::DONE) << c.name;
+    }
+}
 
 TEST_F(ActionTest, CompletesOnTheFrameItsLengthReaches) {
     const auto delay = [](float seconds) { return DelayTime::create(seconds); };
@@ -216,12 +260,25 @@ TEST_F(ActionTest, RepeatOfTheLargestCountOfLongPassesStaysOnTheFrame) {
     EXPECT_NEAR(node->getPositionX(), 3, 1e-5);
 }
 
-TEST_F(ActionTest, RepeatOfZeroLengthPassesRunsThemAllInOneFrame) {
+TEST_F(ActionTest, RepeatOfZeroLengthPassesRunsOneAFrame) {
     int calls = 0;
     Runner runner(Repeat::create(CallFunc::create([&] { ++calls; }), 5), node.get());
     runner.frames(1);
+    EXPECT_EQ(calls, 1);
+    runner.frames(3);
+    EXPECT_EQ(calls, 4);
+    EXPECT_FALSE(runner.finished);
+    runner.frames(1);
     EXPECT_EQ(calls, 5);
     EXPECT_TRUE(runner.finished);
+
+    // The largest count neither hangs nor floods a frame.
+    int many = 0;
+    Runner endless(Repeat::create(Sequence::create(CallFunc::create([&] { ++many; })), 4294967295u),
+                   node.get());
+    endless.frames(3);
+    EXPECT_EQ(many, 3);
+    EXPECT_FALSE(endless.finished);
 }
 
 TEST_F(ActionTest, RepeatForeverRunsUntilStoppedAndZeroLengthPassesRunOnceAFrame) {
@@ -372,8 +429,8 @@ TEST_F(ActionTest, ACopyAimedAtAnotherNodeDrivesThatNode) {
 
     // A clone keeps its aim.
     RefPtr<Node> other = Node::create();
-    Runner cloned(atTrain->clone(), other.get());
     train->setPosition(0, 0);
+    Runner cloned(atTrain->clone(), other.get());
     cloned.frames(30);
     EXPECT_EQ(train->getPosition(), Vec2(50, 0));
     EXPECT_EQ(other->getPosition(), Vec2(0, 0));

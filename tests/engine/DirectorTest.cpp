@@ -159,6 +159,22 @@ TEST_F(DirectorTest, AFadeShowsTheOldSceneThenTheNewAndFinishesAfterItsTime) {
     EXPECT_EQ(director()->getSceneCount(), 1u);
 }
 
+TEST_F(DirectorTest, FadesOfTheGamesLengthsEndOnTheFrameTheirLengthNames) {
+    const float lengths[] = {0.15f, 0.3f, 0.5f, 1.0f, 5.0f, 6.0f};
+    for (const float length : lengths) {
+        director()->reset();
+        director()->runWithScene(Scene::create());
+        app.step();
+        Scene* next = Scene::create();
+        director()->replaceScene(TransitionFade::create(length, next));
+        app.step();  // the fade enters
+        app.advance(length - HeadlessApp::FRAME);
+        EXPECT_TRUE(director()->isInTransition()) << length << " s ended a frame early";
+        app.step();
+        EXPECT_EQ(director()->getRunningScene(), next) << length << " s";
+    }
+}
+
 TEST_F(DirectorTest, PushingThroughAFadeAndPoppingBackEntersTheCoveredSceneAgain) {
     JournalScene* a = make("A");
     director()->runWithScene(a);
@@ -192,6 +208,46 @@ TEST_F(DirectorTest, AFadeReplacedBeforeItEndsLeavesNoSceneHalfRunning) {
     EXPECT_EQ(director()->getRunningScene()->isRunning(), true);
     for (const char* expected : {"A exit", "B exit", "A cleanup", "B cleanup", "C enter", "C entered"}) {
         EXPECT_NE(std::find(journalNow.begin(), journalNow.end(), expected), journalNow.end()) << expected;
+    }
+}
+
+TEST_F(DirectorTest, AFadeOvertakenByANewerFadeNeverReplacesTheScene) {
+    // The newer fade starts halfway through the first, or in the very frame that the first
+    // ends (from an update, which runs before the fade's own step).
+    struct Case {
+        const char* name;
+        float overtakeAfter;
+    };
+    const Case cases[] = {{"halfway", 0.5f}, {"in the first fade's last frame", 1.0f - HeadlessApp::FRAME}};
+    for (const Case& c : cases) {
+        director()->reset();
+        JournalScene* start = make("start");
+        director()->runWithScene(start);
+        app.step();
+        RefPtr<JournalScene> a(make("A"));
+        RefPtr<JournalScene> b(make("B"));
+        auto* first = TransitionFade::create(1.0f, a.get());
+        director()->replaceScene(first);
+        bool overtaken = false;
+        start->schedule(
+            [&](float) {
+                if (!overtaken && first->getElapsed() + 1e-4f >= c.overtakeAfter) {
+                    overtaken = true;
+                    director()->replaceScene(TransitionFade::create(2.0f, b.get()));
+                }
+            },
+            "overtake");
+        app.advance(3.5f);
+        EXPECT_TRUE(overtaken) << c.name;
+        EXPECT_EQ(director()->getRunningScene(), b.get()) << c.name;
+        EXPECT_EQ(director()->getSceneCount(), 1u) << c.name;
+        EXPECT_FALSE(a->isRunning()) << c.name;
+        const Journal journalNow = taken();
+        for (const char* expected : {"A exit", "A cleanup", "B entered"}) {
+            EXPECT_NE(std::find(journalNow.begin(), journalNow.end(), expected), journalNow.end())
+                << c.name << ": " << expected;
+        }
+        EXPECT_EQ(std::find(journalNow.begin(), journalNow.end(), "A entered"), journalNow.end()) << c.name;
     }
 }
 

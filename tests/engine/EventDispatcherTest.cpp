@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 #include "tests/support/HeadlessApp.h"
 
 using namespace engine;
@@ -105,6 +107,59 @@ TEST_F(EventDispatcherTest, ClaimsAndSwallowingDecideWhoHearsTheRest) {
         fresh.touchMove(Vec2(2, 2));
         fresh.touchUp(Vec2(3, 3));
         EXPECT_EQ(heard, c.expected) << c.name;
+    }
+}
+
+TEST_F(EventDispatcherTest, ARemovedListenerLosesItsClaimsAndAddedAgainHearsOnlyNewClaims) {
+    Node* node = addNode(scene, "node");
+    bool claims = true;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        heard.push_back("began");
+        return claims;
+    };
+    listener->onTouchEnded = [&](Touch*, Event*) { heard.push_back("ended"); };
+    listener->onTouchCancelled = [&](Touch*, Event*) { heard.push_back("cancelled"); };
+    RefPtr<EventListenerTouchOneByOne> kept(listener);
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+
+    app.touchDown(Vec2(1, 1));
+    dispatcher()->removeEventListener(listener);
+    app.touchUp(Vec2(1, 1));
+    // Back again, it refuses the next touch: the end of that touch is not its to hear.
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    claims = false;
+    app.tap(Vec2(1, 1));
+    EXPECT_EQ(heard, (std::vector<std::string>{"began", "began"}));
+    EXPECT_FALSE(listener->hasClaimed(0));
+}
+
+TEST_F(EventDispatcherTest, ATouchClaimedBeforeATransitionEndsAsACancelForItsClaimants) {
+    struct Case {
+        const char* name;
+        std::function<void(HeadlessApp&)> end;
+    };
+    const Case cases[] = {
+        {"released", [](HeadlessApp& app) { app.touchUp(Vec2(5, 5)); }},
+        {"cancelled", [](HeadlessApp& app) { app.touchCancel(Vec2(5, 5)); }},
+    };
+    for (const Case& c : cases) {
+        HeadlessApp fresh;
+        scene = Scene::create();
+        fresh.runScene(scene);
+        heard.clear();
+        listen(addNode(scene, "claimant"), "claimant", true);
+        listen(addNode(scene, "bystander"), "bystander", false);
+        fresh.touchDown(Vec2(1, 1));
+        Director::getInstance()->replaceScene(TransitionFade::create(1, Scene::create()));
+        fresh.step();
+        ASSERT_FALSE(dispatcher()->isTouchDispatchEnabled()) << c.name;
+        fresh.touchMove(Vec2(4, 4));
+        c.end(fresh);
+        EXPECT_EQ(heard,
+                  (std::vector<std::string>{"bystander began", "claimant began", "claimant cancelled"}))
+            << c.name;
+        EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u) << c.name;
     }
 }
 

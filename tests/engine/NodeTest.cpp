@@ -7,6 +7,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
@@ -379,6 +380,66 @@ TEST_F(NodeTest, ActionsOfANodeThatIsNotRunningWaitUntilItEnters) {
     EXPECT_FLOAT_EQ(node->getPositionX(), 100);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(NodeTest, APausedNodeHoldsWhatIsAddedToItLaterUntilItResumes) {
+    Scene* scene = Scene::create();
+    app.runScene(scene);
+    Node* node = Node::create();
+    scene->addChild(node);
+    node->pause();
+    // Added while paused, and with no action or schedule of the node from before the pause.
+    node->runAction(SlideAction::create(0.5f));
+    int scheduled = 0;
+    node->schedule([&](float) { ++scheduled; }, "tick");
+    int touched = 0;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) { return ++touched > 0; };
+    node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    int heard = 0;
+    node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        EventListenerCustom::create("ping", [&](EventCustom*) { ++heard; }), node);
+
+    app.advance(1);
+    app.tap(Vec2(10, 10));
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("ping");
+    EXPECT_TRUE(node->isPaused());
+    EXPECT_EQ(node->getPositionX(), 0);
+    EXPECT_EQ(scheduled, 0);
+    EXPECT_EQ(touched, 0);
+    EXPECT_EQ(heard, 0);
+
+    node->resume();
+    app.advance(0.5f);
+    app.tap(Vec2(10, 10));
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("ping");
+    EXPECT_FLOAT_EQ(node->getPositionX(), 100);
+    EXPECT_EQ(scheduled, 30);
+    EXPECT_EQ(touched, 1);
+    EXPECT_EQ(heard, 1);
+}
+
+TEST_F(NodeTest, APauseOutlastsTheEndOfTheNodesActionsAndSchedules) {
+    Scene* scene = Scene::create();
+    app.runScene(scene);
+    Node* node = Node::create();
+    scene->addChild(node);
+    node->runAction(SlideAction::create(0.1f, 10));
+    app.advance(0.1f);
+    node->pause();
+    node->unscheduleAllCallbacks();
+    node->runAction(SlideAction::create(0.1f, 30));
+    int calls = 0;
+    node->scheduleOnce([&](float) { ++calls; }, 0, "once");
+    app.advance(0.5f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 10);
+    EXPECT_EQ(calls, 0);
+    // Leaving and entering the scene resumes it, as for every node.
+    node->removeFromParentAndCleanup(false);
+    scene->addChild(node);
+    app.advance(0.1f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 30);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(NodeTest, StoppingActionsByTagAndAll) {

@@ -402,6 +402,34 @@ TEST_F(SceneRendererTest, AFadeTransitionCoversThePictureWithItsColour) {
     EXPECT_TRUE(near(pixel(100, 100), kGreen)) << "the new scene after the transition";
 }
 
+TEST_F(SceneRendererTest, AFadeCoversNodesOfEveryGlobalZ) {
+    // An ending's white fade over a switch raised by its "zOrder", in either scene.
+    struct Case {
+        const char* name;
+        float advance;
+        bool raisedInOutgoing;
+    };
+    constexpr float frame = testing_support::HeadlessApp::FRAME;
+    const Case cases[] = {{"raised node of the outgoing scene", 1 - frame, true},
+                          {"raised node of the incoming scene", 1 + 2 * frame, false}};
+    for (const Case& c : cases) {
+        engine::RefPtr<engine::Scene> first(sceneWithBackground());
+        engine::RefPtr<engine::Scene> second(sceneWithBackground());
+        auto* raised = engine::LayerColor::create(kRed, 100, 100);
+        raised->setGlobalZOrder(5);
+        (c.raisedInOutgoing ? first : second)->addChild(raised);
+        app_->runScene(first.get());
+        engine::Director::getInstance()->replaceScene(
+            engine::TransitionFade::create(2, second.get(), engine::Color3B::WHITE));
+        app_->advance(c.advance);
+        draw();
+        const Color4B covered = pixel(50, 50);
+        EXPECT_GT(covered.g, 200) << c.name << ": the fade is nearly white here";
+        EXPECT_GT(covered.b, 200) << c.name;
+        engine::Director::getInstance()->reset();
+    }
+}
+
 TEST_F(SceneRendererTest, ASpriteWhosePictureIsBrokenIsSkippedWithALogLine) {
     const std::string broken = folder() + "broken.png";
     {
