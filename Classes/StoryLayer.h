@@ -14,9 +14,8 @@
 #include "engine/scene/LayerColor.h"
 
 namespace engine {
-class Event;
+class FiniteTimeAction;
 class Label;
-class Touch;
 }  // namespace engine
 
 class StoryLayer : public engine::LayerColor {
@@ -63,4 +62,12 @@ protected:
     engine::Label* messageLabel = nullptr;
     bool canClose = false;
     bool endDelay = false;
+
+private:
+    // Makes the message on screen appear.
+    void appear();
+    // Fades the back in with the label; then a tap may dismiss the message.
+    void appearWith(engine::FiniteTimeAction* backFade);
+    // Calls back the creator and leaves the parent.
+    void close();
 };

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <mutex>
 
 #include "BannerBridge.h"
 #include "SettingDataManager.h"
@@ -19,9 +18,6 @@ constexpr const char* kCjkFont = "fonts/NotoSansCJKkr-DemiLight.otf";
 constexpr const char* kClickSound = "click.mp3";
 constexpr const char* kScreenshotFile = "screenshot.png";
 constexpr float kDensityBaseDpi = 160.0f;
-
-constexpr const char* kStoreAddressSetting = "StoreAddress";
-constexpr const char* kPackageIdentifierSetting = "AppPackageIdentifier";
 
 engine::AudioEngine& audio() {
     return *engine::AudioEngine::getInstance();
@@ -224,12 +220,7 @@ void Common::shareWithImage(std::string text, ShareType type) {
 }
 
 std::string Common::getReviewUrl() {
-    static std::once_flag defaultsRegistered;
-    engine::Settings& settings = *engine::Settings::getInstance();
-    std::call_once(defaultsRegistered, [&settings] {
-        settings.registerDefault(kStoreAddressSetting, "https://play.google.com");
-        settings.registerDefault(kPackageIdentifierSetting, "com.mirrowvale.escape");
-    });
-    return settings.getString(kStoreAddressSetting) +
-           "/store/apps/details?id=" + settings.getString(kPackageIdentifierSetting);
+    const engine::Settings& settings = *engine::Settings::getInstance();
+    return settings.getString(kStoreAddressKey) +
+           "/store/apps/details?id=" + settings.getString(kPackageIdentifierKey);
 }

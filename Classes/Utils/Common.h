@@ -42,5 +42,8 @@ public:
     static bool isAndroid();
 
     static void shareWithImage(std::string text, ShareType type);
+    // The app's store page: the settings' store address and package identifier.
+    static constexpr const char* kStoreAddressKey = "StoreAddress";
+    static constexpr const char* kPackageIdentifierKey = "AppPackageIdentifier";
     static std::string getReviewUrl();
 };

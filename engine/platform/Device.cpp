@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Settings.h"
 
 namespace engine {
 
@@ -15,7 +16,6 @@ void Device::reset() {
     dpi_ = 160;
     languageTag_ = "en-US";
     osVersion_ = "Linux";
-    appVersion_ = "1.0";
     openedURLs_.clear();
 }
 
@@ -36,6 +36,10 @@ LanguageType Device::languageFromTag(const std::string& tag) {
     if (primary == "ko")
         return LanguageType::KOREAN;
     return LanguageType::OTHER;
+}
+
+std::string Device::getAppVersion() const {
+    return Settings::getInstance()->getString(kAppVersionKey);
 }
 
 LanguageType Device::getCurrentLanguage() const {

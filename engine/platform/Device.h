@@ -24,8 +24,9 @@ public:
 
     const std::string& getOSVersion() const { return osVersion_; }
     void setOSVersion(const std::string& version) { osVersion_ = version; }
-    const std::string& getAppVersion() const { return appVersion_; }
-    void setAppVersion(const std::string& version) { appVersion_ = version; }
+    // The app's version text: the settings' "AppVersion" (on a phone the package's version name).
+    static constexpr const char* kAppVersionKey = "AppVersion";
+    std::string getAppVersion() const;
 
     // Logs the link and opens nothing; answers true when the link is a web or store link.
     bool openURL(const std::string& url);
@@ -41,7 +42,6 @@ private:
     int dpi_ = 160;
     std::string languageTag_;
     std::string osVersion_;
-    std::string appVersion_;
     std::vector<std::string> openedURLs_;
 };
 

@@ -1,13 +1,17 @@
 #include "engine/platform/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Plist.h"
@@ -76,6 +80,62 @@ std::string defaultWritablePath() {
         return withTrailingSlash(home) + ".local/share/escape/";
     }
     return "/tmp/escape/";
+}
+
+// The temporary file of a write to dir/name is "dir/.name.tmp-XXXXXX", the last six characters
+// chosen by mkstemp.
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+constexpr std::size_t kTemporaryRandomLength = 6;
+
+struct SplitPath {
+    std::string dir;  // "." for a bare name, "/" at the root
+    std::string name;
+};
+
+SplitPath splitPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+std::string temporaryPrefix(const std::string& name) {
+    return "." + name + std::string(kTemporaryInfix);
+}
+
+bool isTemporaryNameOf(std::string_view entry, const std::string& prefix) {
+    if (entry.size() != prefix.size() + kTemporaryRandomLength || entry.substr(0, prefix.size()) != prefix)
+        return false;
+    for (char c : entry.substr(prefix.size())) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
+// Removes what writes to `path` killed before their rename left beside it. Only our own regular
+// files of the exact temporary name go, and never one whose write still holds its lock.
+void sweepStaleTemporaries(const std::string& path) {
+    const SplitPath split = splitPath(path);
+    const std::string prefix = temporaryPrefix(split.name);
+    DIR* dir = ::opendir(split.dir.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryNameOf(entry->d_name, prefix))
+            continue;
+        const std::string candidate = (split.dir == "/" ? "/" : split.dir + "/") + entry->d_name;
+        const int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat facts {};
+        if (::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode) && facts.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(candidate.c_str()) == 0) {
+            log("FileUtils: removed %s, left by a write that did not finish", candidate.c_str());
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 const char* rootName(Value::Type type) {
@@ -216,19 +276,20 @@ bool FileUtils::writeAtomically(const char* bytes, std::size_t size, const std::
         log("FileUtils: cannot write to \"%s\": not a file path", path.c_str());
         return false;
     }
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temporary = (dir == "/" ? "/" : dir + "/") + "." + name + ".tmp-XXXXXX";
+    const auto [dir, name] = splitPath(path);
+    std::string temporary = (dir == "/" ? "/" : dir + "/") + temporaryPrefix(name) + "XXXXXX";
     // On a first launch the writable folder may not exist yet; other folders are the caller's.
     if (withTrailingSlash(dir) == writablePath_)
         createDirectory(dir);
+    sweepStaleTemporaries(path);
 
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
+    // Held until the file is renamed or gone, so that a sweep by another writer leaves it alone.
+    ::flock(fd, LOCK_EX);
     ::fchmod(fd, 0644);
     const bool written = writeAll(fd, bytes, size) && ::fsync(fd) == 0;
     const int savedError = errno;
@@ -250,6 +311,10 @@ bool FileUtils::writeAtomically(const char* bytes, std::size_t size, const std::
 
 PlistReadResult FileUtils::readPlist(const std::string& path, Value::Type expectedRoot) const {
     PlistReadResult result;
+    // Saves live in the writable folder (packaged data is never swept); what killed writes left
+    // beside one goes when it is loaded, even when the save itself was never written whole.
+    if (path.rfind(writablePath_, 0) == 0)
+        sweepStaleTemporaries(path);
     const std::string full = resolveForReading(path);
     std::string bytes;
     if (full.empty()) {

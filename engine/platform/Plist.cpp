@@ -213,29 +213,58 @@ private:
     int depth_ = 0;
 };
 
-void appendEscaped(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                // Control characters (and the carriage return, which readers fold into a line
-                // feed) go as character references so that they read back as they were.
-                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') {
-                    char reference[8];
-                    std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(c));
-                    out += reference;
-                } else {
-                    out += c;
-                }
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
+
+// The length of the well-formed UTF-8 sequence at the start of `text` whose code point XML 1.0
+// can carry (no surrogate, no U+FFFE or U+FFFF, nothing past U+10FFFF), or 0.
+std::size_t carriableSequenceLength(std::string_view text) {
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const auto continuation = [&](std::size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return continuation(1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (!continuation(1) || !continuation(2))
+            return 0;
+        const unsigned codePoint = (lead & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
+        const bool fits =
+            codePoint >= 0x800 && (codePoint < 0xD800 || codePoint > 0xDFFF) && codePoint < 0xFFFE;
+        return fits ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (!continuation(1) || !continuation(2) || !continuation(3))
+            return 0;
+        const unsigned codePoint = (lead & 0x07u) << 18 | (byte(1) & 0x3Fu) << 12 | (byte(2) & 0x3Fu) << 6;
+        return codePoint >= 0x10000 && codePoint <= 0x10FFFF ? 4 : 0;
+    }
+    return 0;
+}
+
+// Escapes markup characters and the carriage return (which readers fold into a line feed). What
+// XML 1.0 cannot carry at all, even as a reference (other control characters, NUL among them,
+// bytes that are not UTF-8, surrogates, U+FFFE and U+FFFF), is written as U+FFFD and counted, so
+// that every reader can read the file and a text is never cut short at a NUL.
+void appendEscaped(std::string& out, std::string_view text, int& replaced) {
+    while (!text.empty()) {
+        const char c = text.front();
+        const std::size_t length = carriableSequenceLength(text);
+        if (c == '&') {
+            out += "&amp;";
+        } else if (c == '<') {
+            out += "&lt;";
+        } else if (c == '>') {
+            out += "&gt;";
+        } else if (c == '\r') {
+            out += "&#xD;";
+        } else if (length == 0 || (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n')) {
+            out += kReplacementCharacter;
+            ++replaced;
+        } else {
+            out.append(text.data(), length);
         }
+        text.remove_prefix(length == 0 ? 1 : length);
     }
 }
 
@@ -249,13 +278,17 @@ void appendFloating(std::string& out, double number, bool single) {
 class Writer {
 public:
     explicit Writer(std::string& out) : out_(out) {}
+    ~Writer() {
+        if (replaced_ > 0)
+            log("Plist: %d characters that XML cannot carry were written as U+FFFD", replaced_);
+    }
 
     void write(const Value& value, int depth) {
         switch (value.getType()) {
             case Value::Type::NONE:
             case Value::Type::STRING:
                 line(depth, "<string>");
-                appendEscaped(out_, value.asString());
+                appendEscaped(out_, value.asString(), replaced_);
                 out_ += "</string>\n";
                 break;
             case Value::Type::BOOLEAN:
@@ -321,7 +354,7 @@ private:
 
     void writeKey(std::string_view key, int depth) {
         line(depth, "<key>");
-        appendEscaped(out_, key);
+        appendEscaped(out_, key, replaced_);
         out_ += "</key>\n";
     }
 
@@ -334,6 +367,7 @@ private:
     }
 
     std::string& out_;
+    int replaced_ = 0;
 };
 
 template <class WriteRoot>
@@ -343,8 +377,10 @@ std::string document(WriteRoot writeRoot) {
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\">\n";
-    Writer writer(out);
-    writeRoot(writer);
+    {
+        Writer writer(out);
+        writeRoot(writer);
+    }
     out += "</plist>\n";
     return out;
 }
@@ -374,15 +410,39 @@ std::optional<Value> readDocument(const pugi::xml_document& document, const pugi
     return value;
 }
 
+// XML has no NUL character. The in-place reader would take one as the end of the document and the
+// copying reader as an error; both refuse it here, before either looks.
+bool isFreeOfNul(std::string_view bytes, std::string_view origin) {
+    const bool utf16 = bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
+                                             (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+    std::size_t at = std::string_view::npos;
+    if (!utf16) {
+        at = bytes.find('\0');
+    } else {
+        for (std::size_t i = 2; i + 1 < bytes.size() && at == std::string_view::npos; i += 2) {
+            if (bytes[i] == '\0' && bytes[i + 1] == '\0')
+                at = i;
+        }
+    }
+    if (at == std::string_view::npos)
+        return true;
+    Reader(origin).fail("a NUL character at byte %lld", static_cast<long long>(at));
+    return false;
+}
+
 }  // namespace
 
 std::optional<Value> Plist::parse(std::string_view bytes, std::string_view origin) {
+    if (!isFreeOfNul(bytes, origin))
+        return std::nullopt;
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size(), kParseOptions);
     return readDocument(document, parsed, origin);
 }
 
 std::optional<Value> Plist::parseInPlace(std::string bytes, std::string_view origin) {
+    if (!isFreeOfNul(bytes, origin))
+        return std::nullopt;
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
         document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions);

@@ -1,7 +1,9 @@
 // XML property lists (UTF-8, or UTF-16 with a byte order mark): bytes to a Value and back. A dict
 // root reads as a map, an array root as a vector. Dates and data read as their text (the date as
 // written, data as its base64 text without line breaks). The writer emits integer, real,
-// true/false, string, array and dict, with dictionary keys sorted.
+// true/false, string, array and dict, with dictionary keys sorted; what XML 1.0 cannot carry in a
+// text (NUL and other control characters, bytes that are not UTF-8) is written as U+FFFD with a
+// log line, so that any reader can read what it writes.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,8 @@ namespace engine {
 class Plist {
 public:
     // The root value, or nothing (with a log line naming `origin`) when the bytes are not a
-    // well-formed property list whose root is a dict or an array, or nest deeper than 256.
+    // well-formed property list whose root is a dict or an array, hold a NUL character, or nest
+    // deeper than 256.
     static std::optional<Value> parse(std::string_view bytes, std::string_view origin = "plist");
     // The same, parsing inside the given bytes instead of a copy of them.
     static std::optional<Value> parseInPlace(std::string bytes, std::string_view origin = "plist");

@@ -1,8 +1,11 @@
 #include "platform/desktop/DesktopHost.h"
 
 #include <SDL.h>
+#include <dirent.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -41,6 +44,25 @@ std::string withSlash(std::string dir) {
     return dir;
 }
 
+std::string absoluteFolder(const std::string& dir) {
+    std::error_code error;
+    if (dir.empty())
+        return dir;
+    const std::filesystem::path absolute = std::filesystem::absolute(dir, error);
+    return error ? dir : absolute.lexically_normal().string();
+}
+
+// Listing it proves more than its permission bits: the game reads every file by name inside it.
+bool isReadableFolder(const std::string& dir) {
+    if (::access(dir.c_str(), R_OK | X_OK) != 0)
+        return false;
+    DIR* listing = ::opendir(dir.c_str());
+    if (!listing)
+        return false;
+    ::closedir(listing);
+    return true;
+}
+
 }  // namespace
 
 DesktopHost::DesktopHost(RunnerOptions options, Sound sound) : options_(std::move(options)), sound_(sound) {}
@@ -61,8 +83,15 @@ std::string DesktopHost::settingsFile(const std::string& dataDir) {
 
 bool DesktopHost::setUp(std::string& error) {
     auto* files = FileUtils::getInstance();
+    // The engine resolves relative names through its search paths, not the working folder.
+    for (std::string* dir : {&options_.dataDir, &options_.writableDir, &options_.shotsDir})
+        *dir = absoluteFolder(*dir);
     if (!files->isDirectoryExist(options_.dataDir)) {
         error = "no data folder at " + options_.dataDir;
+        return false;
+    }
+    if (!isReadableFolder(options_.dataDir)) {
+        error = "cannot read the data folder " + options_.dataDir;
         return false;
     }
     // The settings and the Java side come first: the game reads them from its first call on.

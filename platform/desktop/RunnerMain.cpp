@@ -2,7 +2,6 @@
 // printing the play state and writing screenshots. Exit 0 when the script ran through, 1 at the
 // first bad or failing line (named by its number), 2 for a bad command line.
 
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -21,14 +20,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::ifstream file(options.scriptFile, std::ios::binary);
-    if (!file) {
-        std::cerr << "escape-runner: cannot read the script " << options.scriptFile << "\n";
+    std::string text;
+    std::string error;
+    if (!desktop::RunnerScript::readFile(options.scriptFile, text, error)) {
+        std::cerr << "escape-runner: " << error << "\n";
         return 1;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    const auto script = desktop::RunnerScript::parse(text.str());
+    const auto script = desktop::RunnerScript::parse(text);
     if (!script.ok) {
         std::cerr << "escape-runner: " << options.scriptFile << " line " << script.errorLine << ": "
                   << script.error << "\n";
@@ -36,7 +34,6 @@ int main(int argc, char** argv) {
     }
 
     desktop::DesktopHost host(options, desktop::DesktopHost::Sound::Recorded);
-    std::string error;
     if (!host.setUp(error) || !host.start(error)) {
         std::cerr << "escape-runner: " << error << "\n";
         return 1;

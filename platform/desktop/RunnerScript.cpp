@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace desktop {
@@ -29,10 +31,14 @@ constexpr Grammar kGrammar[] = {
     {"quit", Kind::Quit, 0},
 };
 
+// A script's waits are frames counted in an int; a day of them is far more than any script needs.
+constexpr float kLongestWait = 24 * 60 * 60;
+
 bool parseNumber(const std::string& token, float& out) {
     const char* begin = token.data();
     const char* end = begin + token.size();
-    if (begin != end && *begin == '+')
+    // One sign at most: "+1" is 1, "+-1" is no number.
+    if (begin != end && *begin == '+' && (begin + 1 == end || begin[1] != '-'))
         ++begin;
     auto [stop, error] = std::from_chars(begin, end, out);
     return error == std::errc() && stop == end && std::isfinite(out);
@@ -85,6 +91,8 @@ std::string readArguments(const Grammar& grammar, const std::vector<std::string>
     }
     if (grammar.kind == Kind::Wait && command.numbers[0] < 0)
         return "a wait cannot be negative";
+    if (grammar.kind == Kind::Wait && command.numbers[0] > kLongestWait)
+        return "a wait is at most a day (86400 seconds): " + words[1];
     if (grammar.kind == Kind::TapFraction) {
         for (float fraction : command.numbers) {
             if (fraction < 0 || fraction > 1)
@@ -95,6 +103,23 @@ std::string readArguments(const Grammar& grammar, const std::vector<std::string>
 }
 
 }  // namespace
+
+bool RunnerScript::readFile(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored)) {
+        error = std::filesystem::is_directory(path, ignored) ? "the script " + path + " is a folder"
+                                                             : "cannot read the script " + path;
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (file.is_open())
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!file.is_open() || file.bad()) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    return true;
+}
 
 const char* RunnerScript::kindName(RunnerCommand::Kind kind) {
     for (const Grammar& grammar : kGrammar) {

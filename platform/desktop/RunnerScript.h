@@ -27,6 +27,8 @@ public:
     };
 
     static ParseResult parse(const std::string& text);
+    // The whole script file; false with an error text when it is missing, a folder or unreadable.
+    static bool readFile(const std::string& path, std::string& text, std::string& error);
     static const char* kindName(RunnerCommand::Kind kind);
 };
 

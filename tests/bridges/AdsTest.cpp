@@ -5,8 +5,8 @@
 
 #include "AdConstants.h"
 #include "AdfurikunNativeManager.h"
-#include "InterstitialBridge.h"
 #include "BridgeFixture.h"
+#include "InterstitialBridge.h"
 #include "adkit/ADFMovieNative.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Settings.h"
@@ -172,8 +172,10 @@ TEST_F(AdsTest, HideNativeAdHidesThePanelsFirstThenTheMovie) {
     EXPECT_EQ(drainJavaCalls(), Calls{"hideAllPanelAd"});
     EXPECT_EQ(ADFMovieNative::drainRequests(), std::vector<std::string>{std::string("hideVideo|") + kAppId});
 
+    // With no Java side the panels' hiding stops the process before the movie is asked.
     useEmptyJavaPackage();
     EXPECT_FALSE(bridges_test::assertionText("hideNativeAd", [] {
                      AdfurikunNativeManager::getInstance()->hideNativeAd();
                  }).empty());
+    EXPECT_EQ(ADFMovieNative::drainRequests(), std::vector<std::string>{}) << "the movie is hidden second";
 }

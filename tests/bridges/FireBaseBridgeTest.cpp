@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "FireBaseBridge.h"
 #include "BridgeFixture.h"
+#include "FireBaseBridge.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/Settings.h"
@@ -444,7 +444,15 @@ TEST_F(FireBaseBridgeTest, MissingMethodsAssertOrSkipWithoutKeepingTheCallback) 
     bridge()->loadingMap("skipped", [&](bool, std::map<std::string, int>) { ++called; });
     bridge()->getURL("skipped", [&](bool, const char*) { ++called; });
     bridge()->downloadFile("skipped", [&](bool, Bytes) { ++called; });
+    testing_support::LogCapture keyLog;
     bridge()->transactionPost("skipped", {"a"}, {"1"}, [&](bool) { ++called; });
+    const std::string keyLine = "ランダムなマップコールバック用のキーは";
+    std::string skippedKey;
+    for (const std::string& line : keyLog.lines()) {
+        if (line.rfind(keyLine, 0) == 0)
+            skippedKey = line.substr(keyLine.size());
+    }
+    ASSERT_FALSE(skippedKey.empty());
 
     engine::Settings::getInstance()->clearForTesting();
     fireGotIntValue(1, "skipped", true, true);
@@ -453,6 +461,9 @@ TEST_F(FireBaseBridgeTest, MissingMethodsAssertOrSkipWithoutKeepingTheCallback) 
     ArrayFire java;
     java.fire("fireGotMapValue", "([Ljava/lang/String;[ILjava/lang/String;ZZ)V", java.strings({"a"}),
               java.ints({1}), java.text("skipped"), JNI_TRUE, JNI_TRUE);
+    // The skipped transaction's key, as Java would answer it, finds no callback.
+    fireFromJava("FireBaseBridge", "fireFinishedTransaction", "(Ljava/lang/String;ZZ)V", skippedKey, true,
+                 true);
     runMainThreadQueue();
     EXPECT_EQ(called, 0);
     EXPECT_EQ(drainJavaCalls(), Calls{});
@@ -536,6 +547,50 @@ TEST_F(FireBaseBridgeTest, IconStripShowsTheWantedCountWithPriorityIconsFirst) {
         opened.push_back("openUrl|" + url);
     EXPECT_EQ(drainJavaCalls(), opened);
     bridge()->deleteIconBanner();
+}
+
+// Twenty-four icons, half of them priority, all wanted: an order that ignored the priorities would
+// put them all in front by chance once in 2.7 million runs; the priority ones come shuffled.
+TEST_F(FireBaseBridgeTest, EveryPriorityIconComesBeforeTheOthersInAShuffledOrder) {
+    ASSERT_NE(bridge()->getIconBanner(engine::Size(2400, 100), 24), nullptr);
+    std::vector<std::string> urls;
+    std::vector<Bytes> images;
+    std::vector<bool> priorities;
+    for (int i = 0; i < 24; ++i) {
+        urls.push_back("u" + std::to_string(i));
+        images.push_back(pngOfSize(16, 16));
+        priorities.push_back(i % 2 == 0);
+    }
+    ArrayFire java;
+    java.fire("fireGotIcons", "([Ljava/lang/String;[[B[ZZ)V", java.strings(urls), java.byteArrays(images),
+              java.flags(priorities), JNI_FALSE);
+
+    const std::vector<HouseIcon>& icons = bridge()->getHouseIcons();
+    ASSERT_EQ(icons.size(), 24u);
+    std::vector<std::string> priorityOrder;
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        EXPECT_EQ(icons[i].priority, i < 12) << "place " << i << ": " << icons[i].url;
+        if (icons[i].priority)
+            priorityOrder.push_back(icons[i].url);
+    }
+    std::vector<std::string> given;
+    for (int i = 0; i < 24; i += 2)
+        given.push_back("u" + std::to_string(i));
+    std::vector<std::string> reversed(given.rbegin(), given.rend());
+    EXPECT_NE(priorityOrder, given) << "the priority icons are shuffled, not kept in order";
+    EXPECT_NE(priorityOrder, reversed) << "the priority icons are shuffled, not kept in order";
+    bridge()->deleteIconBanner();
+}
+
+TEST_F(FireBaseBridgeTest, AlertsLoadedWithoutShowingWaitForTheirCall) {
+    bridge()->loadingAlertHouseAd(false);
+    ArrayFire java;
+    java.fire("fireGotAlerts", "([Ljava/lang/String;[Ljava/lang/String;[ZZ)V",
+              java.strings({"https://a.example"}), java.strings({"A"}), java.flags({false}), JNI_FALSE);
+    runMainThreadQueue();
+    EXPECT_EQ(drainJavaCalls(), Calls{"loadingAlertHouseAd"}) << "nothing is shown when loaded";
+    bridge()->showHouseAlert();
+    EXPECT_EQ(drainJavaCalls(), Calls{"showHouseAlert|A"});
 }
 
 TEST_F(FireBaseBridgeTest, AStripOfNoIconsKeepsNoIcons) {

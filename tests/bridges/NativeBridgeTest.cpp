@@ -222,7 +222,7 @@ TEST(UrlEncode, EncodesEveryByteButTheUnreservedOnes) {
         EXPECT_EQ(url_encode(c.text), c.expected) << "text \"" << c.text << "\"";
 }
 
-TEST(OpenWithLINEText, OpensTheFormattedLinkThroughTheEngine) {
+TEST_F(NativeBridgeCalls, OpenWithLINETextOpensTheFormattedLinkThroughTheEngineAlone) {
     struct Case {
         const char* format;
         const char* text;
@@ -245,6 +245,7 @@ TEST(OpenWithLINEText, OpensTheFormattedLinkThroughTheEngine) {
         NativeBridge::openWithLINEText(c.text);
         EXPECT_EQ(engine::Device::getInstance()->getOpenedURLs(), c.opened)
             << "format \"" << c.format << "\"";
+        EXPECT_EQ(drainJavaCalls(), Calls{}) << "format \"" << c.format << "\": no Java call";
     }
     engine::Settings::getInstance()->clearForTesting();
     engine::Device::getInstance()->clearOpenedURLs();

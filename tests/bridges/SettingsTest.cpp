@@ -6,10 +6,13 @@
 
 #include "AdConstants.h"
 #include "BannerBridge.h"
+#include "Common.h"
 #include "FireBaseBridge.h"
 #include "NativeBridge.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Settings.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/UniqueFolder.h"
 
 using engine::Settings;
 
@@ -17,20 +20,14 @@ namespace {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Settings::getInstance()->clearForTesting();
-        for (const std::string& path : written_)
-            std::remove(path.c_str());
-    }
+    void TearDown() override { Settings::getInstance()->clearForTesting(); }
     std::string writeFile(const std::string& name, const std::string& text) {
-        const std::string path = ::testing::TempDir() + name;
+        const std::string path = folder_.file(name);
         std::ofstream(path) << text;
-        written_.push_back(path);
         return path;
     }
 
-private:
-    std::vector<std::string> written_;
+    testing_support::UniqueFolder folder_{"escape-settings"};
 };
 
 std::string plist(const std::string& body) {
@@ -71,7 +68,7 @@ TEST_F(SettingsTest, BadFilesLogAndKeepWhatWasLoaded) {
         std::string path;
     };
     const Case cases[] = {
-        {"missing", ::testing::TempDir() + "no-such-settings.plist"},
+        {"missing", folder_.file("no-such-settings.plist")},
         {"not a plist", writeFile("broken.plist", "<plist><dict><key>x</key>")},
         {"array root", writeFile("array.plist", "<?xml version=\"1.0\"?><plist><array/></plist>")},
     };
@@ -92,9 +89,17 @@ TEST_F(SettingsTest, TheShippedFileHoldsEveryIdentifierTheBridgesRead) {
         AdConstants::kBottomBannerUnitKey,       AdConstants::kMainInterstitialUnitKey,
         AdConstants::kSecondInterstitialUnitKey, AdConstants::kNativeMovieAppIdKey,
         BannerBridge::kApplicationIdKey,         FireBaseBridge::kStorageBucketKey,
-        NativeBridge::kLineLinkFormatKey,
+        NativeBridge::kLineLinkFormatKey,        Common::kStoreAddressKey,
+        Common::kPackageIdentifierKey,           engine::Device::kAppVersionKey,
     };
     for (const char* key : keys)
         EXPECT_FALSE(settings->getString(key).empty()) << key;
+    // The panel and native-movie identifiers of the ad account are 24 lower-case hex digits.
+    for (const char* key : {AdConstants::kFirstPanelUnitKey, AdConstants::kSecondPanelUnitKey,
+                            AdConstants::kMenuPanelUnitKey, AdConstants::kNativeMovieAppIdKey}) {
+        const std::string value = settings->getString(key);
+        EXPECT_EQ(value.size(), 24u) << key;
+        EXPECT_EQ(value.find_first_not_of("0123456789abcdef"), std::string::npos) << key << ": " << value;
+    }
     EXPECT_EQ(settings->getString(FireBaseBridge::kStorageBucketKey).rfind("gs://", 0), 0u);
 }

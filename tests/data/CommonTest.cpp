@@ -10,6 +10,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TextureCache.h"
@@ -194,7 +195,9 @@ TEST_F(CommonTest, PrefixTest) {
 }
 
 TEST_F(CommonTest, StoreLinkComesFromSettings) {
-    EXPECT_EQ(Common::getReviewUrl(), "https://play.google.com/store/apps/details?id=com.mirrowvale.escape");
+    engine::Settings::getInstance()->set(Common::kStoreAddressKey, "https://store.example");
+    engine::Settings::getInstance()->set(Common::kPackageIdentifierKey, "org.example.room");
+    EXPECT_EQ(Common::getReviewUrl(), "https://store.example/store/apps/details?id=org.example.room");
 }
 
 TEST_F(CommonTest, EveryShareSendsAFreshScreenshot) {

@@ -14,19 +14,21 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "tests/support/JavaSide.h"
+#include "tests/support/UniqueFolder.h"
 
 namespace data_test {
 
 namespace fs = std::filesystem;
 
 void DataTest::SetUp() {
-    char pattern[] = "/tmp/escape-data-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    writable_ = std::string(pattern) + "/writable/";
-    overrides_ = std::string(pattern) + "/packaged/";
+    const std::string folder = testing_support::makeUniqueFolder("escape-data");
+    ASSERT_FALSE(folder.empty());
+    writable_ = folder + "writable/";
+    overrides_ = folder + "packaged/";
     fs::create_directories(writable_);
     fs::create_directories(overrides_);
 
@@ -54,6 +56,7 @@ void DataTest::TearDown() {
     engine::Clock::setOverride(nullptr);
     engine::Director::getInstance()->reset();
     engine::AudioEngine::getInstance()->setBackend(nullptr);
+    engine::Settings::getInstance()->clearForTesting();
     std::error_code ignored;
     fs::remove_all(fs::path(writable_).parent_path().parent_path(), ignored);
 }

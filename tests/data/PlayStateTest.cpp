@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,8 @@ TEST_F(PlayStateTest, ChangingItems) {
         data().addNewItem(c.oldID == 4 ? 4 : 2);
         data().addNewItem(3);
         data().removeItemWithID(8);  // not held: nothing
+        // Gone before the change, so that only the change's own save can bring it back.
+        std::filesystem::remove(savePath("itemData.plist"));
         EventLog log(savePath("itemData.plist"));
         data().changeItemWithIDs(c.oldID, c.newID);
         EXPECT_EQ(data().getItems(), c.expected) << c.name;

@@ -123,7 +123,8 @@ TEST_F(SaveFilesTest, UnreadableTitleRecordsAreKeptAside) {
 TEST_F(SaveFilesTest, WrongValueTypesDoNotCrashAndLogTheSkippedItems) {
     writeText(savePath("itemData.plist"),
               "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><integer>3</integer><dict/>"
-              "<string>5</string><true/></array></plist>");
+              "<string>5</string><true/><string>seven</string><string></string><string> -6</string>"
+              "</array></plist>");
     writeText(savePath("flagData.plist"),
               "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>2</key><string>yes</string>"
               "<key>3</key><integer>0</integer><key>4</key><dict/></dict></plist>");
@@ -132,8 +133,8 @@ TEST_F(SaveFilesTest, WrongValueTypesDoNotCrashAndLogTheSkippedItems) {
               "<key>recorddate</key><array/></dict></plist>");
     testing_support::LogCapture capture;
     data().loadAllData();
-    EXPECT_EQ(data().getItems(), (std::vector<int>{3, 5}));
-    EXPECT_EQ(capture.count("アイテムデータに数値でない要素があるので読み飛ばします。"), 2);
+    EXPECT_EQ(data().getItems(), (std::vector<int>{3, 5, -6}));
+    EXPECT_EQ(capture.count("アイテムデータに数値でない要素があるので読み飛ばします。"), 4);
     EXPECT_TRUE(data().getEnableFlagWithFlagID(2));
     EXPECT_FALSE(data().getEnableFlagWithFlagID(3));
     EXPECT_FALSE(data().getEnableFlagWithFlagID(4));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -7,6 +8,8 @@
 #include "DataFixture.h"
 #include "EscapeDataManager.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Plist.h"
+#include "engine/platform/Settings.h"
 #include "tests/support/LogCapture.h"
 
 using data_test::DataTest;
@@ -81,6 +84,34 @@ TEST_F(TitleConditionTest, DateBands) {
     }
 }
 
+// Fields at the ends of the int range: the five days and the month carry saturate, and the date
+// numbers keep their order (far past or far future) instead of wrapping round.
+TEST_F(TitleConditionTest, DamagedDateFieldsSaturate) {
+    const auto release = [](const char* year, const char* month, const char* day) {
+        return Value(ValueMap{{"year", Value(year)}, {"month", Value(month)}, {"day", Value(day)}});
+    };
+    struct Case {
+        const char* name;
+        Value release;
+        TitleCondition expected;
+    };
+    const Case cases[] = {
+        {"largest day", release("2017", "5", "2147483647"), TitleConditionBeforeRelease},
+        {"largest month", release("2017", "2147483647", "1"), TitleConditionBeforeRelease},
+        {"smallest month", release("2017", "-2147483648", "1"), TitleConditionReleased},
+        {"largest year", release("2147483647", "12", "31"), TitleConditionBeforeRelease},
+        {"smallest year", release("-2147483648", "1", "1"), TitleConditionReleased},
+        {"smallest day", release("2017", "5", "-2147483648"), TitleConditionReleased},
+    };
+    setNow(localNoon(2017, 6, 1));
+    for (const Case& c : cases) {
+        useTitle(date(2017, 5, 20), c.release);
+        EXPECT_EQ(titles().getReleaseTitleCondition(0), c.expected) << c.name;
+    }
+    useTitle(date(2017, 5, 20), release("2017", "5", "2147483647"));
+    EXPECT_EQ(titles().getIntDate(0, "not_played", "day"), INT_MAX);
+}
+
 TEST_F(TitleConditionTest, TypesOfTitles) {
     setNow(localNoon(2017, 1, 1));
     // The fixture: 0 ordinary, 1 "ad", 2 "remake".
@@ -118,7 +149,9 @@ TEST_F(TitleConditionTest, AppVersionAndStoreLinks) {
         {"1.3", 1, true}, {"1.9", 2, true},  {"1.05", 2, false}, {"abc", 0, false}, {"9.9", 3, false},
     };
     for (const Case& c : cases) {
-        engine::Device::getInstance()->setAppVersion(c.app);
+        writeText(overrides_ + "settings.plist",
+                  engine::Plist::serialize(ValueMap{{engine::Device::kAppVersionKey, Value(c.app)}}));
+        ASSERT_TRUE(engine::Settings::getInstance()->loadFromFile(overrides_ + "settings.plist"));
         EXPECT_EQ(titles().canPlayTitleOnAppVersion(c.index), c.playable)
             << "app " << c.app << " title " << c.index;
     }

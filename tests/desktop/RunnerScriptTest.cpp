@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/desktop/RunnerOptions.h"
 #include "platform/desktop/RunnerScript.h"
+#include "tests/support/UniqueFolder.h"
 
 namespace {
 
@@ -71,6 +74,13 @@ TEST(RunnerScript, BadLinesFailWithTheirLineNumber) {
         {"name missing", "wait 0\ntapnode\n", 2},
         {"command in upper case", "QUIT\n", 1},
         {"infinite number", "wait inf\n", 1},
+        {"not a number at all", "wait nan\n", 1},
+        {"a wait past a day", "wait 0\nwait 86401\n", 2},
+        {"a wait past the frames an int counts", "wait 40000000\n", 1},
+        {"a wait in exponent form past a day", "wait 1e10\n", 1},
+        {"two signs", "tap +-1 2\n", 1},
+        {"two plus signs", "tap ++1 2\n", 1},
+        {"a sign alone", "tap + 2\n", 1},
     };
     for (const Case& c : cases) {
         const auto result = RunnerScript::parse(c.script);
@@ -78,6 +88,39 @@ TEST(RunnerScript, BadLinesFailWithTheirLineNumber) {
         EXPECT_EQ(result.errorLine, c.line) << c.name;
         EXPECT_FALSE(result.error.empty()) << c.name;
         EXPECT_TRUE(result.commands.empty()) << c.name;
+    }
+}
+
+TEST(RunnerScript, NumbersAtTheirBounds) {
+    const auto result = RunnerScript::parse("wait 86400\ntap +1 -2\n");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_FLOAT_EQ(result.commands[0].numbers[0], 86400);
+    EXPECT_EQ(result.commands[1].numbers, (std::vector<float>{1, -2}));
+}
+
+TEST(RunnerScript, TheScriptFileMustBeAFile) {
+    const testing_support::UniqueFolder folder("escape-script");
+    std::ofstream(folder.file("empty.txt")).flush();
+    std::ofstream(folder.file("one.txt")) << "wait 1\n";
+    struct Case {
+        std::string path;
+        bool ok;
+        const char* text;  // the script, or a part of the error
+    };
+    const Case cases[] = {
+        {folder.file("one.txt"), true, "wait 1\n"},
+        {folder.file("empty.txt"), true, ""},
+        {folder.path(), false, "is a folder"},
+        {folder.file("missing.txt"), false, "cannot read the script"},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        std::string error;
+        EXPECT_EQ(RunnerScript::readFile(c.path, text, error), c.ok) << c.path;
+        if (c.ok)
+            EXPECT_EQ(text, c.text) << c.path;
+        else
+            EXPECT_NE(error.find(c.text), std::string::npos) << c.path << ": " << error;
     }
 }
 

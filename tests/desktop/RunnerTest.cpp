@@ -27,6 +27,7 @@
 #include "platform/desktop/PlayStateReport.h"
 #include "platform/desktop/RunnerScript.h"
 #include "platform/desktop/ScriptRunner.h"
+#include "tests/support/UniqueFolder.h"
 
 namespace {
 
@@ -40,14 +41,6 @@ constexpr const char* kFreshPlayState =
 
 class RunnerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("escape-runner-" + std::to_string(getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     desktop::RunnerOptions options() const {
         desktop::RunnerOptions made;
         made.dataDir = ESCAPE_DEMO_DATA_DIR;
@@ -80,7 +73,7 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
     }
 
-    std::filesystem::path folder_;
+    testing_support::UniqueFolder folder_{"escape-runner"};
 };
 
 TEST_F(RunnerTest, EveryCommandDrivesTheDemoScene) {
@@ -177,6 +170,20 @@ TEST_F(RunnerTest, TheProgramRunsAScriptAndFailsOnABadLineWithItsNumber) {
     const Outcome missing = runProgram(base + (folder_ / "none.txt").string());
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.output.find("cannot read the script"), std::string::npos) << missing.output;
+    const Outcome folder = runProgram(base + folder_.path());
+    EXPECT_EQ(folder.exitCode, 1) << "a folder is no script";
+    EXPECT_NE(folder.output.find("is a folder"), std::string::npos) << folder.output;
+    const Outcome wait = runProgram(base + writeScript("wait 1e10\n"));
+    EXPECT_EQ(wait.exitCode, 1);
+    EXPECT_NE(wait.output.find("line 1: a wait is at most a day"), std::string::npos) << wait.output;
+
+    // Folders named from the working folder, as a shell user gives them.
+    const std::string relativeData =
+        std::filesystem::relative(ESCAPE_DEMO_DATA_DIR, std::filesystem::current_path()).string();
+    ASSERT_NE(relativeData.front(), '/') << relativeData;
+    const Outcome relative = runProgram("--data " + relativeData + " " + base + writeScript("state\n"));
+    EXPECT_EQ(relative.exitCode, 0) << relative.output;
+    EXPECT_NE(relative.output.find("{\"scenes\": [\"DemoScene\"]"), std::string::npos) << relative.output;
     const Outcome usage = runProgram("--size 10");
     EXPECT_EQ(usage.exitCode, 2);
     EXPECT_NE(usage.output.find("usage:"), std::string::npos) << usage.output;
@@ -189,6 +196,46 @@ TEST_F(RunnerTest, AMissingDataFolderIsRefused) {
     std::string error;
     EXPECT_FALSE(host.setUp(error));
     EXPECT_NE(error.find("no-data"), std::string::npos);
+}
+
+// A data folder that is there but cannot be read is reported at start, not as missing pictures
+// later. Permissions do not bind root, so as root the check runs as "nobody".
+TEST_F(RunnerTest, AnUnreadableDataFolderIsRefusedAtStart) {
+    const std::filesystem::path data = folder_ / "locked";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "settings.plist") << "<plist><dict/></plist>";
+    std::filesystem::permissions(folder_.path(), std::filesystem::perms::owner_all |
+                                                     std::filesystem::perms::group_exec |
+                                                     std::filesystem::perms::others_exec);
+    std::filesystem::permissions(data, std::filesystem::perms::none);
+    auto locked = options();
+    locked.dataDir = data.string();
+
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        DesktopHost host(locked, DesktopHost::Sound::Recorded);
+        std::string error;
+        const bool setUp = host.setUp(error);
+        const ssize_t written = ::write(pipeEnds[1], error.data(), error.size());
+        ::_exit(setUp ? 1 : written >= 0 ? 0 : 2);
+    }
+    ::close(pipeEnds[1]);
+    std::string error;
+    std::array<char, 256> buffer{};
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer.data(), buffer.size())) > 0;)
+        error.append(buffer.data(), static_cast<std::size_t>(got));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the set-up went on: " << error;
+    EXPECT_EQ(error, "cannot read the data folder " + data.string());
 }
 
 std::vector<std::string> filesBelow(const std::filesystem::path& folder) {

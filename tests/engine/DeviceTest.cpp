@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Device.h"
+#include "engine/platform/Settings.h"
 #include "tests/support/LogCapture.h"
 
 using engine::Device;
@@ -10,7 +11,10 @@ namespace {
 
 class DeviceTest : public ::testing::Test {
 protected:
-    void TearDown() override { device().reset(); }
+    void TearDown() override {
+        device().reset();
+        engine::Settings::getInstance()->clearForTesting();
+    }
     static Device& device() { return *Device::getInstance(); }
 };
 
@@ -45,7 +49,7 @@ TEST_F(DeviceTest, LanguageFollowsThePrimarySubtag) {
 TEST_F(DeviceTest, FactsAreSettableAndResettable) {
     device().setDPI(480);
     device().setOSVersion("14");
-    device().setAppVersion("2.3.1");
+    engine::Settings::getInstance()->set(Device::kAppVersionKey, "2.3.1");
     EXPECT_EQ(device().getDPI(), 480);
     EXPECT_EQ(device().getOSVersion(), "14");
     EXPECT_EQ(device().getAppVersion(), "2.3.1");

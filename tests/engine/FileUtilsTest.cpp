@@ -1,9 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -193,6 +196,59 @@ TEST(FileUtilsAtomicWrite, AWriterKilledBeforeTheRenameLeavesTheOldFileWhole) {
     EXPECT_EQ(ended, 128 + SIGKILL);
     EXPECT_EQ(TemporaryFolder::read(path), oldBytes);
     EXPECT_EQ(Value(files().getValueMapFromFile(path)), Value(kOldSave));
+}
+
+// Writers killed before their rename leave temporary files; the next write or load of the same
+// save removes them, and nothing else: other saves' temporaries, names that only look alike,
+// folders, links and a write still in progress stay.
+TEST(FileUtilsAtomicWrite, KilledWritesLeaveNothingBehindOnceTheSaveIsWrittenOrLoaded) {
+    for (const bool byWrite : {true, false}) {
+        TemporaryFolder folder;
+        const std::string path = folder.file("flagData.plist");
+        for (int kill = 0; kill < 3; ++kill) {
+            const int ended = inChildProcess([&] {
+                files().setBeforeRenameHookForTesting([](const std::string&) { ::raise(SIGKILL); });
+                files().writeToFile(kOldSave, path);
+            });
+            ASSERT_EQ(ended, 128 + SIGKILL);
+        }
+        ASSERT_EQ(namesIn(folder.path()).size(), 1u) << "each killed write swept the one before";
+        folder.put(".flagData.plist.tmp-Old123", "stale");
+        folder.put(".flagData.plist.tmp-old456", "stale");
+
+        const std::string outside = folder.put("outside/target", "theirs");
+        const std::vector<std::string> kept = {
+            folder.put(".itemData.plist.tmp-Ab3dE9", "another save's"),
+            folder.put(".flagData.plist.tmp-Ab3dE", "five characters"),
+            folder.put(".flagData.plist.tmp-Ab3dE9x", "seven characters"),
+            folder.put(".flagData.plist.tmp-Ab-dE9", "not from mkstemp"),
+            folder.put("flagData.plist.tmp-Ab3dE9", "no leading dot"),
+            folder.put(".flagData.plist.tmp-Dir123/inside", "a folder"),
+            folder.file(".flagData.plist.tmp-Link12"),
+            folder.put(".flagData.plist.tmp-Busy12", "a write in progress"),
+        };
+        fs::create_symlink(outside, folder.file(".flagData.plist.tmp-Link12"));
+        const int busy = ::open(folder.file(".flagData.plist.tmp-Busy12").c_str(), O_RDONLY);
+        ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
+        LogCapture log;
+        if (byWrite)
+            ASSERT_TRUE(files().writeToFile(kOldSave, path));
+        else
+            EXPECT_EQ(files().readPlist(path).status, PlistStatus::Missing);
+        ::close(busy);
+        EXPECT_EQ(log.count("left by a write that did not finish"), 3) << (byWrite ? "write" : "load");
+        std::vector<std::string> expected = {"outside"};
+        for (const std::string& file : kept)
+            expected.push_back(fs::path(file).lexically_relative(folder.path()).begin()->string());
+        if (byWrite)
+            expected.push_back("flagData.plist");
+        std::vector<std::string> names = namesIn(folder.path());
+        std::sort(names.begin(), names.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected) << (byWrite ? "write" : "load");
+        EXPECT_EQ(TemporaryFolder::read(outside), "theirs");
+    }
 }
 
 TEST(FileUtilsAtomicWrite, AFailedWriteLeavesTheOldFileAndReportsFalse) {

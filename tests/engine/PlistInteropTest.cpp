@@ -96,6 +96,34 @@ TEST(PlistInterop, WhatPlistlibWritesReadsBackEqual) {
     EXPECT_EQ(read.value.asValueMap().size(), expected.size());
 }
 
+// Texts that XML 1.0 cannot carry still make files plistlib reads, with U+FFFD in their place.
+TEST(PlistInterop, PlistlibReadsWhatWeWriteOfAnyText) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* json;  // as plistlib reads it
+    };
+    const Case cases[] = {
+        {"NUL", std::string("a\0b", 3), R"("a\ufffdb")"},
+        {"control character", "bell\x07", R"("bell\ufffd")"},
+        {"carriage return", "a\rb", R"("a\rb")"},
+        {"invalid UTF-8", "a\xFF", R"("a\ufffd")"},
+        {"surrogate", "\xED\xB0\x80", R"("\ufffd\ufffd\ufffd")"},
+        {"U+FFFE", "\xEF\xBF\xBE", R"("\ufffd\ufffd\ufffd")"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TemporaryFolder folder;
+        const std::string path = folder.file("text.plist");
+        ASSERT_TRUE(FileUtils::getInstance()->writeToFile(ValueMap{{"text", Value(c.text)}}, path)) << c.name;
+        const std::string output = folder.file("read.json");
+        const int status = runPeer({"text", path, output});
+        if (status == -1)
+            GTEST_SKIP() << "python3 is not available";
+        EXPECT_EQ(status, 0) << c.name << ": plistlib cannot read the file";
+        EXPECT_EQ(testing_support::TemporaryFolder::read(output), c.json) << c.name;
+    }
+}
+
 TEST(PlistInterop, WhatWeWritePlistlibReadsBackEqual) {
     testing_support::TemporaryFolder folder;
     const std::string path = folder.file("from-engine.plist");

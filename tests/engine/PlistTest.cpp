@@ -150,7 +150,6 @@ TEST(PlistWrite, RoundTripsEveryKind) {
         {"text with outer blanks", Value("  padded  "), Value("  padded  ")},
         {"blank-only text", Value(" "), Value(" ")},
         {"line breaks", Value("one\r\ntwo\rthree\n"), Value("one\r\ntwo\rthree\n")},
-        {"control character", Value("bell\x07"), Value("bell\x07")},
         {"UTF-8", Value("\u3053\u3093\u306B\u3061\u306F \U0001F600"),
          Value("\u3053\u3093\u306B\u3061\u306F \U0001F600")},
         {"empty text", Value(""), Value("")},
@@ -181,6 +180,43 @@ TEST(PlistWrite, RoundTripsEveryKind) {
         EXPECT_EQ(back["key <&> \u00E9"], Value(1)) << c.name;
         const Value listBack = roundTrip(Value(ValueVector{c.value}));
         EXPECT_EQ(listBack.at(0), c.expected) << c.name << " in a list";
+    }
+}
+
+// XML 1.0 cannot carry these even as references: each is written as U+FFFD with one log line per
+// document, and the rest of the text is kept (a NUL never cuts it short).
+TEST(PlistWrite, WhatXmlCannotCarryIsWrittenAsTheReplacementCharacter) {
+    const std::string r = "\uFFFD";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;
+        int replaced;
+    };
+    const Case cases[] = {
+        {"NUL", std::string("before\0after", 12), "before" + r + "after", 1},
+        {"control characters", "bell\x07 escape\x1B", "bell" + r + " escape" + r, 2},
+        {"tab, line feed and carriage return stay", "a\tb\nc\rd", "a\tb\nc\rd", 0},
+        {"a lone continuation byte", "a\x80" "b", "a" + r + "b", 1},
+        {"a cut sequence at the end", "a\xE3\x81", "a" + r + r, 2},
+        {"an overlong form", "\xC0\xAF", r + r, 2},
+        {"a surrogate", "\xED\xA0\x80", r + r + r, 3},
+        {"U+FFFE", "\xEF\xBF\xBE", r + r + r, 3},
+        {"U+FFFF", "\xEF\xBF\xBF", r + r + r, 3},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r, 4},
+        {"the last code points that fit", "\xEF\xBF\xBD\xF4\x8F\xBF\xBF\xC2\x85",
+         "\xEF\xBF\xBD\xF4\x8F\xBF\xBF\xC2\x85", 0},
+    };
+    for (const Case& c : cases) {
+        testing_support::LogCapture log;
+        const Value back = roundTrip(Value(ValueMap{{c.text, Value(c.text)}}));
+        ASSERT_EQ(back.getType(), Value::Type::MAP) << c.name;
+        ASSERT_EQ(back.asValueMap().size(), 1u) << c.name;
+        EXPECT_EQ(back.asValueMap().begin()->first, c.expected) << c.name << " (key)";
+        EXPECT_EQ(back.asValueMap().begin()->second, Value(c.expected)) << c.name;
+        const std::string line = "Plist: " + std::to_string(2 * c.replaced) +
+                                 " characters that XML cannot carry were written as U+FFFD";
+        EXPECT_EQ(log.count(line), c.replaced > 0 ? 1 : 0) << c.name;
     }
 }
 
@@ -234,6 +270,37 @@ TEST(PlistRead, UTF16WithAByteOrderMarkAndInPlaceParsing) {
         document("<dict><key>a</key><array><integer>1</integer><string>x</string></array></dict>");
     EXPECT_EQ(Plist::parseInPlace(plain), Plist::parse(plain));
     EXPECT_FALSE(Plist::parseInPlace(plain.substr(0, 40)).has_value());
+}
+
+// The copying and the in-place reader answer the same for every input, NUL characters included.
+TEST(PlistRead, BothReadersAnswerTheSame) {
+    std::string utf16Nul = "\xFF\xFE";
+    for (char c : std::string("<plist><array><string>a\0b</string></array></plist>", 50)) {
+        utf16Nul += c;
+        utf16Nul += '\0';
+    }
+    const std::string cases[] = {
+        std::string("<array/\0>", 9),
+        std::string("<array/>\0", 9),
+        std::string("\0<array/>", 9),
+        std::string("<plist><array/>\0</plist>", 25),
+        std::string("<plist><array><string>a\0b</string></array></plist>", 50),
+        utf16Nul,
+        "<array/>",
+        "<plist><dict><key>a</key><string>x&#x1;y</string></dict></plist>",
+        "<array><string>&#0;</string>",
+        "",
+        "<",
+    };
+    for (const std::string& bytes : cases) {
+        const auto copied = Plist::parse(bytes);
+        EXPECT_EQ(Plist::parseInPlace(bytes), copied) << testing::PrintToString(bytes);
+        if (bytes.find('\0') != std::string::npos) {
+            testing_support::LogCapture log;
+            EXPECT_FALSE(Plist::parse(bytes, "nul.plist").has_value()) << testing::PrintToString(bytes);
+            EXPECT_TRUE(log.contains("Plist: cannot read nul.plist: a NUL character at byte"));
+        }
+    }
 }
 
 TEST(PlistRead, DeepButReasonableNestingReads) {

@@ -2,21 +2,19 @@
 // it when the test ends. The engine's writable folder points into it while it lives.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/platform/FileUtils.h"
+#include "tests/support/UniqueFolder.h"
 
 namespace testing_support {
 
 class TemporaryFolder {
 public:
     TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "escape-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern + "/";
+        path_ = makeUniqueFolder("escape-test");
         previousWritable_ = engine::FileUtils::getInstance()->getWritablePath();
         previousSearch_ = engine::FileUtils::getInstance()->getSearchPaths();
         engine::FileUtils::getInstance()->setWritablePath(path_);

@@ -4,7 +4,10 @@
   plistlib_peer.py write FILE   writes the sample tree with plistlib
   plistlib_peer.py check FILE   reads FILE with plistlib; exit 0 when it equals the sample tree
                                  without dates and data (our writer stores those as text)
+  plistlib_peer.py text FILE OUT  reads FILE with plistlib and writes its "text" value as JSON
+                                 into OUT
 """
+import json
 import datetime
 import plistlib
 import sys
@@ -49,6 +52,12 @@ def main():
     if command == "write":
         with open(path, "wb") as stream:
             plistlib.dump(sample(True), stream, fmt=plistlib.FMT_XML, sort_keys=True)
+        return 0
+    if command == "text":
+        with open(path, "rb") as stream:
+            text = plistlib.load(stream, fmt=plistlib.FMT_XML)["text"]
+        with open(sys.argv[3], "w") as out:
+            out.write(json.dumps(text))
         return 0
     if command == "check":
         with open(path, "rb") as stream:

@@ -3,7 +3,6 @@
 #include "DataManager.h"
 #include "OrderSprite.h"
 #include "PieceFixture.h"
-#include "engine/scene/SpriteFrameCache.h"
 
 namespace pieces_test {
 namespace {
@@ -29,9 +28,6 @@ protected:
         view->addChild(slot);
         return slot;
     }
-    static bool shows(OrderSprite* slot, const std::string& frame) {
-        return slot->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
-    }
     static ValueMap startingAt(int content) {
         return map({{"index", Value(map({{"default", Value(content)}}))}});
     }
@@ -43,7 +39,7 @@ TEST_F(OrderSpriteTest, BuildsFromItsEntryAndStoresItsContent) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getName(), "piece_order_0");
     EXPECT_EQ(first->getIndex(), 1);
-    EXPECT_TRUE(shows(first, "piece_order_0_1.png"));
+    EXPECT_TRUE(showsFrame(first, "piece_order_0_1.png"));
     EXPECT_EQ(first->getLocalZOrder(), 5);
     EXPECT_EQ(first->getDistance(), Vec2(0, 70.4f)) << "a tenth of the view's height";
     EXPECT_EQ(data->getTemporaryFlag("order_piece_order_0").asInt(), 1);
@@ -106,7 +102,7 @@ TEST_F(OrderSpriteTest, ASwapMovesTheContentAndEmptiesTheLiftedSlot) {
     EXPECT_EQ(lifted->getIndex(), 0);
     EXPECT_EQ(lifted->getOpacity(), 0);
     EXPECT_EQ(tapped->getIndex(), 3);
-    EXPECT_TRUE(shows(tapped, "piece_order_1_3.png"));
+    EXPECT_TRUE(showsFrame(tapped, "piece_order_1_3.png"));
     EXPECT_EQ(tapped->getOpacity(), 255);
     for (OrderSprite* slot : {lifted, tapped}) {
         EXPECT_FALSE(slot->getIsSelected());
@@ -132,7 +128,7 @@ TEST_F(OrderSpriteTest, TheSelectedItemFillsAnEmptySlotThatNamesIt) {
     EXPECT_FALSE(data->findItemWithItemID(210));
     EXPECT_EQ(data->getSelectedItemID(), 0);
     EXPECT_EQ(empty->getIndex(), 3);
-    EXPECT_TRUE(shows(empty, "piece_order_1_3.png"));
+    EXPECT_TRUE(showsFrame(empty, "piece_order_1_3.png"));
     EXPECT_EQ(data->getTemporaryFlag("order_piece_order_1").asInt(), 3);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "tests/support/JavaSide.h"
 
@@ -75,6 +76,10 @@ std::vector<std::string> PieceTest::takeEffects() {
 void PieceTest::setLanguageTag(const std::string& tag) {
     testing_support::setJavaAnswer("getCurrentLanguage", tag);
     engine::Device::getInstance()->setLanguageTag(tag);
+}
+
+bool showsFrame(const engine::Sprite* sprite, const std::string& frameName) {
+    return sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName));
 }
 
 engine::ValueMap map(std::initializer_list<std::pair<const std::string, engine::Value>> entries) {

@@ -20,6 +20,7 @@ class DataManager;
 namespace engine {
 class Node;
 class Scene;
+class Sprite;
 }  // namespace engine
 
 namespace pieces_test {
@@ -54,6 +55,9 @@ protected:
 private:
     std::size_t effectsSeen_ = 0;
 };
+
+// The sprite shows the frame of that name.
+bool showsFrame(const engine::Sprite* sprite, const std::string& frameName);
 
 // Builds a value map from key and value pairs: map({{"name", Value("a.png")}, ...}).
 engine::ValueMap map(std::initializer_list<std::pair<const std::string, engine::Value>> entries);

@@ -3,7 +3,6 @@
 #include "DataManager.h"
 #include "PieceFixture.h"
 #include "SwitchSprite.h"
-#include "engine/scene/SpriteFrameCache.h"
 
 namespace pieces_test {
 namespace {
@@ -30,21 +29,12 @@ protected:
         });
         return calls;
     }
-    static bool shows(SwitchSprite* piece, const std::string& frame) {
-        return piece->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
-    }
-    static std::vector<std::string> childNames(SwitchSprite* piece) {
-        std::vector<std::string> names;
-        for (engine::Node* child : piece->getChildren())
-            names.push_back(static_cast<engine::Sprite*>(child)->getSpriteFrame() ? child->getName() : "?");
-        return names;
-    }
 };
 
 TEST_F(SwitchSpriteTest, EachTapMovesToTheNextStateAndMemoryFollows) {
     SwitchSprite* piece = build(entry("switchSprites", 0));  // three states, memory
     ASSERT_NE(piece, nullptr);
-    EXPECT_TRUE(shows(piece, "piece_switch_0_0.png"));
+    EXPECT_TRUE(showsFrame(piece, "piece_switch_0_0.png"));
     EXPECT_EQ(data->getTemporaryFlag("switch_piece_switch_0").asInt(), 0) << "stored at the build";
     piece->setPlaySE("piece_switch.mp3");
     takeEffects();
@@ -52,7 +42,7 @@ TEST_F(SwitchSpriteTest, EachTapMovesToTheNextStateAndMemoryFollows) {
         EXPECT_EQ(tap(piece), 1);
         EXPECT_EQ(piece->getIndex(), expected);
         EXPECT_EQ(data->getTemporaryFlag("switch_piece_switch_0").asInt(), expected);
-        EXPECT_TRUE(shows(piece, "piece_switch_0_" + std::to_string(expected) + ".png")) << expected;
+        EXPECT_TRUE(showsFrame(piece, "piece_switch_0_" + std::to_string(expected) + ".png")) << expected;
         EXPECT_EQ(piece->getOpacity(), 255);
     }
     EXPECT_EQ(takeEffects().size(), 4u);
@@ -73,7 +63,7 @@ TEST_F(SwitchSpriteTest, AnEmptyFirstStateShowsNothingAndHidesAgainAfterTheLast)
     ASSERT_NE(piece, nullptr);
     EXPECT_EQ(piece->getContentSize(), engine::Size(0, 0));
     tap(piece);
-    EXPECT_TRUE(shows(piece, "piece_switch_1_1.png"));
+    EXPECT_TRUE(showsFrame(piece, "piece_switch_1_1.png"));
     EXPECT_EQ(piece->getOpacity(), 255);
     tap(piece);
     EXPECT_EQ(piece->getIndex(), 0);
@@ -113,8 +103,7 @@ TEST_F(SwitchSpriteTest, ExtraPicturesFollowTheStateAndTheirFlags) {
     tap(piece);
     ASSERT_EQ(piece->getChildren().size(), 1u);
     const auto* always = static_cast<engine::Sprite*>(piece->getChildren()[0]);
-    EXPECT_TRUE(always->isFrameDisplayed(
-        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("piece_switch_sup_always.png")));
+    EXPECT_TRUE(showsFrame(always, "piece_switch_sup_always.png"));
     EXPECT_EQ(always->getPosition(), engine::Vec2(10, 10)) << "centred on the 20 x 20 switch";
 
     data->setEnableFlag(202);
@@ -188,7 +177,7 @@ TEST_F(SwitchSpriteTest, AnAnimatedSwitchFadesAndCallsBackWhenTheFadeEnds) {
     EXPECT_EQ(calls, 0);
     frames(1);
     EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(shows(piece, "piece_switch_1_1.png"));
+    EXPECT_TRUE(showsFrame(piece, "piece_switch_1_1.png"));
     EXPECT_EQ(piece->getOpacity(), 255);
     EXPECT_TRUE(piece->getChildren().empty());
 

@@ -7,6 +7,7 @@
 
 #include "engine/render/FontLibrary.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/UniqueFolder.h"
 
 namespace {
 
@@ -61,8 +62,7 @@ TEST(FontLibrary, JapaneseComesFromTheCjkFontWhereTheTitleFontHasNoGlyphs) {
 }
 
 TEST(FontLibrary, AFontThatDoesNotOpenFallsBackWithOneLogLine) {
-    const auto folder = std::filesystem::temp_directory_path() / "escape-font-test";
-    std::filesystem::create_directories(folder);
+    const testing_support::UniqueFolder folder("escape-font");
     const std::string broken = (folder / "broken.ttf").string();
     std::ofstream(broken) << "not a font";
 
@@ -81,7 +81,6 @@ TEST(FontLibrary, AFontThatDoesNotOpenFallsBackWithOneLogLine) {
     // The system font (no path) is the fallback itself, said nothing about.
     EXPECT_FLOAT_EQ(fonts.measureWidth("Hello", "", 24, false), expected);
     EXPECT_EQ(log.lines().size(), 1u);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(FontLibrary, WithNoFontAtAllNothingIsDrawnAndItSaysSo) {

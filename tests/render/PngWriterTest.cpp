@@ -7,6 +7,7 @@
 
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/PngWriter.h"
+#include "tests/support/UniqueFolder.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ TEST(PngWriter, WritesAPictureThatReadsBackAsItWasDrawn) {
     EXPECT_EQ(canvas->pixelAt(5, 5), engine::Color4B(10, 20, 30, 255));
     EXPECT_EQ(canvas->pixelAt(40, 0).a, 0);
 
-    const auto path = std::filesystem::temp_directory_path() / "escape-png-writer.png";
+    const testing_support::UniqueFolder folder("escape-png-writer");
+    const auto path = folder / "written.png";
     ASSERT_TRUE(canvas->savePng(path.string()));
     SDL_Surface* read = IMG_Load(path.string().c_str());
     ASSERT_NE(read, nullptr);
@@ -38,7 +40,6 @@ TEST(PngWriter, WritesAPictureThatReadsBackAsItWasDrawn) {
     EXPECT_EQ(pixel[2], 50);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(read);
-    std::filesystem::remove(path);
 }
 
 TEST(PngWriter, RefusesWhatItCannotWrite) {

@@ -24,10 +24,7 @@ void RenderFixture::SetUp() {
     canvas_ = engine::OffscreenSurface::create(WIDTH, HEIGHT);
     ASSERT_NE(canvas_, nullptr);
     renderer_ = std::make_unique<engine::SceneRenderer>(canvas_->getRenderer(), fonts_);
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              (std::string("escape-render-") + std::to_string(getpid()) + "-" + test->name());
-    std::filesystem::create_directories(folder_);
+    folder_ = std::make_unique<testing_support::UniqueFolder>("escape-render");
 }
 
 void RenderFixture::TearDown() {
@@ -39,7 +36,7 @@ void RenderFixture::TearDown() {
     engine::Label::setFontMeasurer(nullptr);
     engine::SdlImageDecoder::uninstall();
     fonts_.reset();
-    std::filesystem::remove_all(folder_);
+    folder_.reset();
 }
 
 void RenderFixture::draw() {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/SceneRenderer.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/UniqueFolder.h"
 
 namespace render_testing {
 
@@ -32,7 +32,7 @@ protected:
     // Writes a PNG whose pixel (x, y) (y counted from the top, as files store it) is `paint`'s.
     std::string writePicture(const std::string& name, int width, int height,
                              const std::function<engine::Color4B(int x, int y)>& paint);
-    std::string folder() const { return folder_.string() + "/"; }
+    std::string folder() const { return folder_->path(); }
     // A particle file of white particles rising from their emitter for a second or so.
     static engine::ValueMap whiteParticleFile();
 
@@ -40,7 +40,7 @@ protected:
     std::shared_ptr<engine::FontLibrary> fonts_;
     std::unique_ptr<engine::OffscreenSurface> canvas_;
     std::unique_ptr<engine::SceneRenderer> renderer_;
-    std::filesystem::path folder_;
+    std::unique_ptr<testing_support::UniqueFolder> folder_;
 };
 
 // Colours compared channel by channel within a tolerance, named in the failure message.

@@ -13,6 +13,7 @@
 #include "engine/audio/sdl/SdlMixerAudioBackend.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/UniqueFolder.h"
 
 namespace {
 
@@ -50,14 +51,10 @@ protected:
     void SetUp() override {
         // CI has no sound card: the dummy driver plays into nothing but runs the real mixer.
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("escape-sound-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
         writeWav(folder_ / "click.wav", 44100, 4410);
         writeWav(folder_ / "theme.wav", 44100, 44100);
         savedSearchPaths_ = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({folder_.string() + "/"});
+        engine::FileUtils::getInstance()->setSearchPaths({folder_.path()});
         backend_ = SdlMixerAudioBackend::createOrFallback();
         mixer_ = dynamic_cast<SdlMixerAudioBackend*>(backend_.get());
         ASSERT_NE(mixer_, nullptr) << "the dummy sound driver should open";
@@ -66,11 +63,10 @@ protected:
         mixer_ = nullptr;
         backend_.reset();
         engine::FileUtils::getInstance()->setSearchPaths(savedSearchPaths_);
-        std::filesystem::remove_all(folder_);
         unsetenv("SDL_AUDIODRIVER");
     }
 
-    std::filesystem::path folder_;
+    testing_support::UniqueFolder folder_{"escape-sound"};
     std::vector<std::string> savedSearchPaths_;
     std::shared_ptr<engine::AudioBackend> backend_;
     SdlMixerAudioBackend* mixer_ = nullptr;

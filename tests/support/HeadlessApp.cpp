@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "tests/support/UniqueFolder.h"
 
 namespace testing_support {
 
@@ -27,13 +28,6 @@ using engine::Node;
 using engine::TouchPhase;
 
 namespace {
-
-std::string makeTemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "escape-app-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        return "";
-    return pattern + "/";
-}
 
 // Nodes of the tree in the order they are drawn, before global z is taken into account.
 void collectInDrawOrder(Node* node, std::vector<Node*>& out) {
@@ -64,7 +58,7 @@ HeadlessApp::HeadlessApp(const engine::Size& winSize) {
     auto* files = engine::FileUtils::getInstance();
     previousWritablePath_ = files->getWritablePath();
     previousSearchPaths_ = files->getSearchPaths();
-    writablePath_ = makeTemporaryFolder();
+    writablePath_ = makeUniqueFolder("escape-app");
     files->setWritablePath(writablePath_);
     engine::UserDefault::getInstance()->reloadForTesting();
     audio_ = std::make_shared<engine::RecordingAudioBackend>();

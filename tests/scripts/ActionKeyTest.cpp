@@ -1,0 +1,45 @@
+// Reading custom action keys: whole keys, prefixes and the one argument character.
+#include <gtest/gtest.h>
+
+#include "ActionKey.h"
+
+namespace {
+
+TEST(ActionKeyTest, PrefixesAndTheirArgument) {
+    struct Case {
+        const char* key;
+        const char* prefix;
+        bool matches;
+        const char* argument;
+        int digit;
+    };
+    const Case cases[] = {
+        {"ball_1", "ball", true, "1", 1},
+        {"ball_x", "ball", true, "x", 0},
+        {"ball_", "ball", true, "", 0},
+        {"ball", "ball", true, "", 0},
+        {"ball_12", "ball", true, "1", 1},
+        {"axe", "axe", true, "", 0},
+        {"axe_anything", "axe", true, "a", 0},
+        {"ax", "axe", false, "", 0},
+        {"", "axe", false, "", 0},
+        {"reserve_o", "reserve", true, "o", 0},
+        {"reserve_7", "reserve", true, "7", 7},
+        {"disk_1", "disk", true, "1", 1},
+        {"Ball_1", "ball", false, "1", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ActionKey::hasPrefix(c.key, c.prefix), c.matches) << c.key << " / " << c.prefix;
+        EXPECT_EQ(ActionKey::argument(c.key, c.prefix), c.argument) << c.key;
+        EXPECT_EQ(ActionKey::digitArgument(c.key, c.prefix), c.digit) << c.key;
+    }
+}
+
+TEST(ActionKeyTest, WholeKeysMatchOnlyThemselves) {
+    EXPECT_TRUE(ActionKey::isWhole("train", "train"));
+    EXPECT_FALSE(ActionKey::isWhole("train_1", "train"));
+    EXPECT_FALSE(ActionKey::isWhole("trai", "train"));
+    EXPECT_FALSE(ActionKey::isWhole("", "train"));
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The stories of the room scripts: the Christmas ending through its four stories to the clear
+// scene, the guest house's ending chain, and a tap step that waits for its story.
+#include <gtest/gtest.h>
+
+#include "ChristmasActionManager.h"
+#include "ClearScene.h"
+#include "DataManager.h"
+#include "GuestHouseActionManager.h"
+#include "StoryLayer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
+#include "tests/scripts/ScriptFixture.h"
+
+namespace script_test {
+namespace {
+
+class ChristmasEndingTest : public ScriptTest {
+protected:
+    ChristmasEndingTest() : ScriptTest("christmas") {}
+};
+
+TEST_F(ChristmasEndingTest, TheLastBallPlaysTheFourStoriesToTheClearSceneThroughWhite) {
+    setFlags({34});
+    FixtureView* view = makeView(27, {"sup_27_chain.png"});
+    Completion done;
+    ChristmasActionManager::getInstance()->touchAction("ball_1", view, completion(done));
+    advance(2.4f);
+    EXPECT_EQ(view->getChildByName("sup_27_chain.png")->getOpacity(), 0);
+
+    EXPECT_EQ(readStory(3), "Story ending.");
+    EXPECT_EQ(music(), "bgm_ending.mp3");
+    ASSERT_NE(view->getChildByName("back_3.png"), nullptr);
+    EXPECT_EQ(readStory(15), "Story ending1.");
+    EXPECT_EQ(view->getChildByName("back_3.png"), nullptr) << "the finale removed itself";
+    EXPECT_EQ(music(), "ending_christmas_1.mp3");
+    engine::Node* lastBack = view->getChildByName("last_back.png");
+    ASSERT_NE(lastBack, nullptr);
+    engine::Node* lastPig = lastBack->getChildByName("last_pig.png");
+    ASSERT_NE(lastPig, nullptr);
+    ASSERT_NE(waitForStory(20), nullptr);
+    EXPECT_NEAR(lastPig->getPositionX(), 50, 0.01f);
+    EXPECT_NEAR(lastPig->getPositionY(), 82.5f, 0.01f);
+    EXPECT_EQ(readStory(0), "Story ending2.");
+    EXPECT_EQ(readStory(15), "Story ending3.");
+    EXPECT_NEAR(lastPig->getPositionX(), 120, 0.01f);
+    EXPECT_NEAR(lastPig->getPositionY(), 71.5f, 0.01f);
+
+    engine::TransitionFade* fade = runningFade();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 6);
+    EXPECT_EQ(fade->getFadeColor(), engine::Color3B::WHITE);
+    advance(6.5f);
+    EXPECT_NE(app_->findNodeOfType<ClearScene>(), nullptr);
+    EXPECT_EQ(done.calls, 0) << "the ending never completes its tap";
+}
+
+TEST_F(ChristmasEndingTest, DontOpenCompletesWhenItsStoryCloses) {
+    FixtureView* view = makeView(14);
+    Completion done;
+    ChristmasActionManager::getInstance()->touchAction("dontopen", view, completion(done));
+    advance(2);
+    EXPECT_EQ(done.calls, 0);
+    EXPECT_EQ(readStory(2), "Story dontopen.");
+    EXPECT_EQ(done.calls, 1);
+    EXPECT_TRUE(done.answer);
+}
+
+class GuestHouseEndingTest : public ScriptTest {
+protected:
+    GuestHouseEndingTest() : ScriptTest("guesthouse") {}
+};
+
+TEST_F(GuestHouseEndingTest, TheClearViewEndsTheGameOutsideTheMinigame) {
+    FixtureView* view = makeView(3);
+    GuestHouseActionManager::getInstance()->backAction("clear", view);
+    EXPECT_EQ(readStory(2), "Story ending.");
+    EXPECT_EQ(music(), "bgm_ending.mp3");
+    EXPECT_EQ(readStory(2), "Story ending2.");
+    engine::TransitionFade* fade = runningFade();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 5);
+    EXPECT_EQ(fade->getFadeColor(), engine::Color3B::WHITE);
+}
+
+TEST_F(GuestHouseEndingTest, TheClearViewDoesNothingInTheMinigame) {
+    playMinigame();
+    FixtureView* view = makeView(3);
+    GuestHouseActionManager::getInstance()->backAction("clear", view);
+    EXPECT_EQ(readStory(3), "");
+    EXPECT_EQ(app_->findNodeOfType<StoryLayer>(), nullptr);
+}
+
+TEST_F(GuestHouseEndingTest, AStoryTheRoomLacksLetsItsTapGoOn) {
+    // This room has no "dontopen" story: the step must not leave the tap blocked.
+    FixtureView* view = makeView(3);
+    Completion done;
+    ChristmasActionManager::getInstance()->touchAction("dontopen", view, completion(done));
+    advance(0.1f);
+    EXPECT_EQ(done.calls, 1);
+    EXPECT_TRUE(done.answer);
+}
+
+}  // namespace
+}  // namespace script_test

@@ -1,0 +1,81 @@
+// Shared set-up of the room-script tests: a headless app whose packaged data is one room's fixture
+// title (tests/fixtures/ROOM), its atlas loaded, an empty play state, a running scene, and a view
+// built the way the scripts see it: a back picture of the view number with the named overlays and
+// pieces the room's description would give it. Time runs in 1/60 s frames counted here, so that
+// a completion can be pinned to the frame it comes in.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MainSprite.h"
+#include "StoryLayer.h"
+#include "tests/support/HeadlessApp.h"
+
+namespace engine {
+class Scene;
+class TransitionFade;
+}  // namespace engine
+
+namespace script_test {
+
+// A view built from a frame and a list of overlays, without the view's own description road.
+class FixtureView : public MainSprite {
+public:
+    static FixtureView* create(int back);
+    using MainSprite::init;
+    bool init(int back);
+    // An overlay as the view adds one from its description: centred, named after its frame.
+    engine::Sprite* addOverlay(const std::string& frame);
+    void addRotatePiece(const std::string& frame);
+    void addDial();
+};
+
+// What a step's completion did.
+struct Completion {
+    int calls = 0;
+    bool answer = false;
+    int frame = -1;
+};
+
+class ScriptTest : public ::testing::Test {
+protected:
+    explicit ScriptTest(std::string room) : room_(std::move(room)) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes `back` the current view and puts a fixture view of it on the running scene.
+    FixtureView* makeView(int back, const std::vector<std::string>& overlays = {});
+    std::function<void(bool)> completion(Completion& record);
+
+    // Frames covering `seconds`; `frame()` counts them from the set-up.
+    void advance(float seconds);
+    int frame() const { return frames_; }
+    static int framesOf(float seconds);
+
+    std::vector<std::string> sounds() const;
+    // How often the effect has played.
+    int played(const std::string& file) const;
+    std::string music() const;
+    void setFlags(const std::vector<int>& flags);
+    void playMinigame();
+    engine::Scene* scene() const;
+    // Waits for a story overlay on the running scene that can be dismissed; null when none comes
+    // within `maxSeconds`.
+    StoryLayer* waitForStory(float maxSeconds);
+    // Waits for a story overlay on the running scene that can be dismissed, taps it and answers
+    // its text; "" when none comes within `maxSeconds`.
+    std::string readStory(float maxSeconds);
+    // The scene-replacing fade on its way, or null.
+    engine::TransitionFade* runningFade() const;
+
+    std::unique_ptr<testing_support::HeadlessApp> app_;
+    std::string room_;
+    int frames_ = 0;
+};
+
+}  // namespace script_test
