@@ -92,6 +92,22 @@ void Director::popScene() {
     nextScene_ = scenesStack_.back();
 }
 
+void Director::popSceneWithTransition(const TransitionFactory& makeTransition) {
+    if (scenesStack_.empty()) {
+        log("Director::popSceneWithTransition: the scene stack is empty");
+        return;
+    }
+    scenesStack_.pop_back();
+    if (scenesStack_.empty()) {
+        end();
+        return;
+    }
+    if (Scene* transition = makeTransition ? makeTransition(scenesStack_.back().get()) : nullptr)
+        scenesStack_.back() = transition;
+    sendCleanupToScene_ = true;
+    nextScene_ = scenesStack_.back();
+}
+
 void Director::popToRootScene() {
     popToSceneStackLevel(1);
 }

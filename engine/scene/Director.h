@@ -37,6 +37,11 @@ public:
     void pushScene(Scene* scene);
     // The top is dropped and cleaned up; an empty stack ends the director.
     void popScene();
+    // Makes the transition that brings `incoming` in (a fade, say); null shows it at once.
+    using TransitionFactory = std::function<Scene*(Scene* incoming)>;
+    // popScene, with the scene below shown through the transition that `makeTransition` wraps
+    // around it; the transition takes its place on the stack until it hands over.
+    void popSceneWithTransition(const TransitionFactory& makeTransition);
     void popToRootScene();
     // Keeps the lowest `level` scenes; 0 ends the director.
     void popToSceneStackLevel(int level);

@@ -115,19 +115,26 @@ bool Label::init() {
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                         const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(fontFile);
-    if (fullPath.empty()) {
-        log("Label: font file \"%s\" not found", fontFile.c_str());
+    const std::string fullPath = usableFontPath(fontFile);
+    if (fullPath.empty())
         return false;
-    }
-    if (!getFontMeasurer().canUseFont(fullPath)) {
-        log("Label: font file \"%s\" cannot be used", fullPath.c_str());
-        return false;
-    }
     systemFont_ = false;
     fontName_ = fontFile;
     font_ = FontSpec{fullPath, "", fontSize, false};
     return initCommon(text, dimensions, hAlignment, vAlignment);
+}
+
+std::string Label::usableFontPath(const std::string& fontFile) {
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(fontFile);
+    if (fullPath.empty()) {
+        log("Label: font file \"%s\" not found", fontFile.c_str());
+        return "";
+    }
+    if (!getFontMeasurer().canUseFont(fullPath)) {
+        log("Label: font file \"%s\" cannot be used", fullPath.c_str());
+        return "";
+    }
+    return fullPath;
 }
 
 bool Label::initWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
@@ -219,6 +226,26 @@ void Label::disableBold() {
 
 void Label::setFontSize(float size) {
     font_.fontSize = std::max(0.0f, size);
+    updateContent();
+}
+
+bool Label::setFontFile(const std::string& fontFile) {
+    const std::string fullPath = usableFontPath(fontFile);
+    if (fullPath.empty())
+        return false;
+    systemFont_ = false;
+    fontName_ = fontFile;
+    font_.fontPath = fullPath;
+    font_.systemFontName.clear();
+    updateContent();
+    return true;
+}
+
+void Label::setSystemFontName(const std::string& fontName) {
+    systemFont_ = true;
+    fontName_ = fontName;
+    font_.fontPath.clear();
+    font_.systemFontName = fontName;
     updateContent();
 }
 

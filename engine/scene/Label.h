@@ -88,6 +88,11 @@ public:
     bool isBold() const { return font_.bold; }
 
     void setFontSize(float size);
+    // Switches to a TrueType font file, keeping the text, size, boldness, dimensions, alignment
+    // and colours; false with a log line, and the label unchanged, when the file cannot be used.
+    bool setFontFile(const std::string& fontFile);
+    // Switches to a system font (an empty name is the default one), keeping the same.
+    void setSystemFontName(const std::string& fontName);
     float getFontSize() const { return font_.fontSize; }
     bool isSystemFont() const { return systemFont_; }
     // The font file as given, or the system font's name.
@@ -104,6 +109,8 @@ protected:
     void updateContent();
 
 private:
+    // The font file's full path, or "" with a log line when it cannot be found or used.
+    static std::string usableFontPath(const std::string& fontFile);
     bool initCommon(const std::string& text, const Size& dimensions, TextHAlignment hAlignment,
                     TextVAlignment vAlignment);
     std::vector<std::string> breakIntoLines() const;
