@@ -89,7 +89,8 @@ protected:
     std::string savePath(const std::string& file) const;
     bool saveFileExists(const std::string& file) const;
     engine::Value readSaveFile(const std::string& file) const;
-    // Writes a file into the folder searched before the fixture title.
+    // The folder searched before the fixture title, and a file written into it.
+    const std::string& overridesDir() const { return overrides_; }
     void writeOverride(const std::string& relativePath, const engine::Value& root);
     // Sounds the audio backend played since the last call.
     std::vector<std::string> effectsPlayed();
