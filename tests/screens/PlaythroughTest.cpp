@@ -27,14 +27,6 @@ namespace {
 
 using engine::Value;
 using engine::ValueMap;
-using engine::ValueVector;
-
-Value map(std::initializer_list<std::pair<const std::string, Value>> entries) {
-    return Value(ValueMap(entries));
-}
-Value list(std::initializer_list<Value> entries) {
-    return Value(ValueVector(entries));
-}
 Value area(float x, float y, float width, float height,
            std::initializer_list<std::pair<const std::string, Value>> more) {
     ValueMap entry(more);

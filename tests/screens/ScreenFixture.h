@@ -19,6 +19,14 @@
 
 namespace screens_test {
 
+// Description-file trees written inline.
+inline engine::Value map(std::initializer_list<std::pair<const std::string, engine::Value>> entries) {
+    return engine::Value(engine::ValueMap(entries));
+}
+inline engine::Value list(std::initializer_list<engine::Value> entries) {
+    return engine::Value(engine::ValueVector(entries));
+}
+
 class ScreenTest : public ::testing::Test {
 protected:
     static constexpr float FRAME = testing_support::HeadlessApp::FRAME;
