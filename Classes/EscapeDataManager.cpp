@@ -6,12 +6,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
+#include <utility>
 
 #include "Common.h"
+#include "FireBaseBridge.h"
+#include "HttpAccessManager.h"
+#include "NativeBridge.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -378,4 +386,289 @@ std::string EscapeDataManager::getDateString(int index, const char* dateKey) {
     std::snprintf(text, sizeof text, "%02d/%02d", getIntDate(index, dateKey, "month"),
                   getIntDate(index, dateKey, "day"));
     return text;
+}
+
+// ---- Cloud updates, downloads and the atlas cache -------------------------------------------
+
+namespace {
+
+constexpr const char* kCloudVersionPath = "Release/Version/";
+constexpr const char* kAtlasStem = "atlas";
+// The last API level that fetches archives as bytes through the cloud bridge.
+constexpr int kLastByteRoadApiLevel = 19;
+
+void finish(const std::function<void(bool)>& done, bool ok) {
+    if (done)
+        done(ok);
+}
+
+std::string formatted(const char* format, const std::string& text, int number) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, format, text.c_str(), number);
+    return buffer;
+}
+
+// Asks the cloud for a download link of the object and hands it to the zip road.
+void downloadThroughLink(const std::string& cloudPath, const std::string& outDir,
+                         std::function<void(bool)> done,
+                         void (*download)(const std::string&, const std::string&,
+                                          HttpAccessManager::Completion)) {
+    const bool sent = FireBaseBridge::getInstance()->getURL(
+        cloudPath.c_str(), [done, outDir, download](bool ok, const char* url) {
+            engine::log("成功したか%d:::urlは%s", ok ? 1 : 0, url ? url : "");
+            if (!ok || !url || !*url) {
+                finish(done, false);
+                return;
+            }
+            download(url, outDir, done);
+        });
+    if (!sent) {
+        engine::log("クラウドのファイル[%s]のURLを取得できません。", cloudPath.c_str());
+        finish(done, false);
+    }
+}
+
+// The resource folder name of a version, as the cloud's archives unpack it.
+std::string resourceFolderName(const std::string& key, int version) {
+    return key + "_" + "resource" + "_" + std::to_string(version);
+}
+
+}  // namespace
+
+void EscapeDataManager::checkVersion(std::function<void(bool)> done) {
+    const bool sent =
+        FireBaseBridge::getInstance()->loadingIntValue(kCloudVersionPath, [this, done](bool ok, int latest) {
+            engine::log("firebaseから読み取った最新のバージョンは{%d}", latest);
+            if (!ok) {
+                finish(done, false);
+                return;
+            }
+            const ValueMap info = getInfoDataMap();
+            const Value& local = engine::valueAt(info, "VersionCode");
+            // A catalogue as new as the cloud's, or newer, is kept.
+            if (!local.isNull() && local.asInt() >= latest) {
+                engine::log("新規の情報ローディングなし。");
+                finish(done, false);
+                return;
+            }
+            const std::string cloudPath =
+                std::string(kCatalogueFolder) + formatted("%s_%d", "version", latest) + ".zip";
+            getUrlAndDownload(
+                cloudPath, getWritableFileDir(kCatalogueFolder),
+                [this, done, latest](bool downloaded) { replaceCatalogue(latest, downloaded, done); });
+        });
+    if (!sent) {
+        engine::log("最新のバージョンを問い合わせられません。");
+        finish(done, false);
+    }
+}
+
+void EscapeDataManager::replaceCatalogue(int version, bool downloaded,
+                                         const std::function<void(bool)>& done) {
+    if (!downloaded) {
+        finish(done, false);
+        return;
+    }
+    const std::string folder = getWritableFileDir(kCatalogueFolder);
+    const std::string fresh = folder + formatted("%s_%d", "version", version) + ".plist";
+    if (!files().isFileExist(fresh)) {
+        engine::log("新しいカタログ[%s]がないため、古いカタログのままにします。", fresh.c_str());
+        finish(done, false);
+        return;
+    }
+    if (files().readPlist(fresh, Value::Type::MAP).status != engine::PlistStatus::Ok) {
+        engine::log("新しいカタログ[%s]が読めないため、古いカタログのままにします。", fresh.c_str());
+        finish(done, false);
+        return;
+    }
+    // Renamed over the old file in one step: there is never a moment without a catalogue.
+    const bool renamed = files().renameFile(fresh, folder + kCatalogueFile);
+    if (renamed)
+        engine::log("リネームしました。");
+    finish(done, renamed);
+}
+
+int EscapeDataManager::loadingEachIconData(std::function<void(bool, std::string)> done) {
+    engine::log("バージョンコードは%d", engine::valueAt(getInfoDataMap(), "VersionCode").asInt());
+    int started = 0;
+    for (const Value& record : getTitleDataVector()) {
+        const Value& name = record["file_name"];
+        if (name.isNull())
+            continue;
+        const std::string key = name.asString();
+        const std::string icon = getIconDirWithFile(key);
+        if (!icon.empty() && files().isFileExist(icon))
+            continue;
+        ++started;
+        if (icon.empty()) {
+            // The key cannot name a file: refused, and reported like a failed download.
+            if (done)
+                done(false, key);
+            continue;
+        }
+        getUrlAndDownload(std::string(kIconsFolder) + key + ".zip", getWritableFileDir(kIconsFolder),
+                          [done, key](bool ok) {
+                              engine::log("アイコンのダウンロードに成功%d:::", ok ? 1 : 0);
+                              if (done)
+                                  done(ok, key);
+                          });
+    }
+    return started;
+}
+
+void EscapeDataManager::loadingTitleData(std::function<void(bool)> done) {
+    const ValueMap title = getTitleMapWithIndex(playTitleNum);
+    const std::string versionText = engine::valueAt(title, "title_version").asString();
+    const std::string key = engine::valueAt(title, "file_name").asString();
+    if (!isSafeTitleKey(key) || !isSafeTitleVersion(versionText)) {
+        engine::log("タイトル[%s]のバージョン[%s]は使えないため、ダウンロードしません。", key.c_str(),
+                    versionText.c_str());
+        finish(done, false);
+        return;
+    }
+    const int version = Value(versionText).asInt();
+    const std::string titleFolder = std::string(kTitlesFolder) + transformFileToDirectory(key);
+    const std::string cloudPath = titleFolder + resourceFolderName(key, version) + ".zip";
+    const std::string outDir = getWritableFileDir(titleFolder);
+    engine::log("サーバーディレクトリ::%s\n出力先ディレクトリ::%s", cloudPath.c_str(), outDir.c_str());
+    getUrlAndDownload(cloudPath, outDir, [this, done, key, version](bool ok) {
+        if (ok)
+            removeOlderTitleResources(key, version);
+        finish(done, ok);
+    });
+}
+
+void EscapeDataManager::removeOlderTitleResources(const std::string& key, int version) {
+    // The title folder's own entries are looked at, not every number below the version: a
+    // version of two billion would otherwise mean as many existence tests.
+    const std::string titleDir =
+        getWritableFileDir(std::string(kTitlesFolder) + transformFileToDirectory(key));
+    const std::string prefix = key + "_" + "resource" + "_";
+    std::vector<std::string> older;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(titleDir, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0 || !entry.is_directory(error) ||
+            entry.is_symlink(error))
+            continue;
+        const std::string number = name.substr(prefix.size());
+        const int older_version =
+            isSafeTitleVersion(number) && number.size() < 10 ? std::atoi(number.c_str()) : 0;
+        if (older_version >= 1 && older_version < version && resourceFolderName(key, older_version) == name)
+            older.push_back(name);
+    }
+    for (const std::string& name : older)
+        files().removeDirectory(titleDir + name);
+}
+
+void EscapeDataManager::getUrlAndDownload(std::string cloudPath, std::string outDir,
+                                          std::function<void(bool)> done) {
+    HttpAccessManager::postNotification("httpsundownload");
+    const std::string apiLevel = NativeBridge::getOSVersion();
+    engine::log("androidのAPIレベルは%s", apiLevel.c_str());
+    if (!(Common::isAndroid() && Value(apiLevel).asInt() <= kLastByteRoadApiLevel)) {
+        downloadThroughLink(cloudPath, outDir, std::move(done), HttpAccessManager::downloadZip);
+        return;
+    }
+    const bool sent = FireBaseBridge::getInstance()->downloadFile(
+        cloudPath.c_str(), [done, outDir](bool ok, std::vector<uint8_t> bytes) {
+            engine::log("DLはコールバック返し終わりました。");
+            if (!ok) {
+                finish(done, false);
+                return;
+            }
+            HttpAccessManager::pushToUnzip(done, outDir, bytes);
+        });
+    if (!sent) {
+        engine::log("クラウドのファイル[%s]を取得できません。", cloudPath.c_str());
+        finish(done, false);
+    }
+}
+
+void EscapeDataManager::getUrlAndDownloadd(std::string cloudPath, std::string outDir,
+                                           std::function<void(bool)> done) {
+    downloadThroughLink(cloudPath, outDir, std::move(done), HttpAccessManager::downloadZipp);
+}
+
+void EscapeDataManager::manageCatheAtlas(bool load, std::function<void()> done) {
+    HttpAccessManager::postNotification("downloadProgress", Value(0));
+    operateCathe(0, load, std::move(done));
+}
+
+void EscapeDataManager::operateCathe(int index, bool load, std::function<void()> done) {
+    const int count = engine::valueAt(getTitleMapWithIndex(playTitleNum), "atlas").asInt();
+    // Past the last atlas (a count below 1 included) there is nothing left to do.
+    if (index < 0 || index >= count) {
+        engine::log("アトラスの数は%dのため、キャッシュを操作しません。", count);
+        if (done)
+            done();
+        return;
+    }
+    if (!load) {
+        unloadAtlases(index, count, done);
+        return;
+    }
+    const std::string stem = getPlayTitleResourceDir() + kAtlasStem + std::to_string(index);
+    const std::string plist = stem + ".plist";
+    const std::string png = stem + ".png";
+    engine::log("[%s][%s]をキャッシュします。", plist.c_str(), png.c_str());
+    engine::TextureCache::getInstance()->addImageAsync(png, [this, index, count, plist,
+                                                             done](engine::Texture2D* texture) {
+        // An atlas whose picture cannot load is left out; the others still load and done comes.
+        if (texture)
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist, texture);
+        else
+            engine::log("[%s]の画像を読み込めないため、このアトラスを飛ばします。", plist.c_str());
+        HttpAccessManager::postNotification(
+            "downloadProgress", Value(static_cast<float>(index + 1) * 100.0f / static_cast<float>(count)));
+        if (index == count - 1) {
+            if (done)
+                done();
+        } else {
+            engine::log("ネクストは%d", index + 1);
+            operateCathe(index + 1, true, done);
+        }
+        engine::log("キャッシュしたデータ情報は「\n%s」",
+                    engine::TextureCache::getInstance()->getCachedTextureInfo().c_str());
+    });
+    engine::log("キャッシュを操作しました");
+}
+
+// The unload steps one after another in a loop, with the logs of a chain of calls: a large
+// count cannot overflow the stack.
+void EscapeDataManager::unloadAtlases(int index, int count, const std::function<void()>& done) {
+    for (int i = index; i < count; ++i) {
+        const std::string stem = getPlayTitleResourceDir() + kAtlasStem + std::to_string(i);
+        const std::string plist = stem + ".plist";
+        engine::log("[%s][%s]をキャッシュを削除。", plist.c_str(), (stem + ".png").c_str());
+        if (i == 0)
+            engine::TextureCache::getInstance()->removeAllTextures();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(plist);
+        if (i != count - 1)
+            engine::log("キャッシュをネクストは%d", i + 1);
+    }
+    engine::log("キャッシュした削除後データ情報は「\n%s」",
+                engine::TextureCache::getInstance()->getCachedTextureInfo().c_str());
+    if (done)
+        done();
+    for (int i = index; i < count; ++i)
+        engine::log("キャッシュを操作しました");
+}
+
+void EscapeDataManager::deleteResourceDataOfPlayTitle() {
+    const std::string key = getPlayTitleName();
+    engine::log("%sリソースが存在しているかどうか%d", key.c_str(), isExistPlayTitleResource() ? 1 : 0);
+    if (isExistPlayTitleResource())
+        files().removeDirectory(getTitleResourceDir(playTitleNum));
+    engine::log("%sリソースが存在しているかどうか%d", key.c_str(), isExistPlayTitleResource() ? 1 : 0);
+}
+
+void EscapeDataManager::deleteAllResourceData() {
+    for (int i = 0; static_cast<std::size_t>(i) < getTitleDataVector().size(); ++i) {
+        const std::string key = getTitleNameWithIndex(i);
+        engine::log("%sリソースが存在しているかどうか%d", key.c_str(), isExistTitleResource(i) ? 1 : 0);
+        if (isExistTitleResource(i))
+            files().removeDirectory(getTitleResourceDir(i));
+        engine::log("%sリソースが存在しているかどうか%d", key.c_str(), isExistTitleResource(i) ? 1 : 0);
+    }
 }

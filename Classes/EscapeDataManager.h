@@ -3,6 +3,7 @@
 // against today's date and the installed app version.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/base/Value.h"
@@ -60,6 +61,20 @@ public:
     int getIntDate(int index, const char* dateKey, const char* fieldKey);
     std::string getDateString(int index, const char* dateKey);
 
+    // Cloud updates, downloads and the played title's atlases. Each completion that is set is
+    // called exactly once, failures included (a request that could not reach Java, an HTTP
+    // failure, a corrupt archive).
+    void checkVersion(std::function<void(bool)> done);
+    // One call of done per title whose icon is missing; answers how many calls will come.
+    int loadingEachIconData(std::function<void(bool, std::string)> done);
+    void loadingTitleData(std::function<void(bool)> done);
+    void getUrlAndDownload(std::string cloudPath, std::string outDir, std::function<void(bool)> done);
+    void getUrlAndDownloadd(std::string cloudPath, std::string outDir, std::function<void(bool)> done);
+    void manageCatheAtlas(bool load, std::function<void()> done);
+    void operateCathe(int index, bool load, std::function<void()> done);
+    void deleteResourceDataOfPlayTitle();
+    void deleteAllResourceData();
+
     // The packaged catalogue is read once per process; tests that swap it read it again.
     void reloadCatalogueForTesting();
 
@@ -67,6 +82,9 @@ private:
     EscapeDataManager() = default;
     const engine::ValueMap& packagedCatalogue();
     int dateNumberWithKey(int index, const char* dateKey);
+    void replaceCatalogue(int version, bool downloaded, const std::function<void(bool)>& done);
+    void removeOlderTitleResources(const std::string& key, int version);
+    void unloadAtlases(int index, int count, const std::function<void()>& done);
 
     int playTitleNum = 0;
 

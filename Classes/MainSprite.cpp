@@ -572,9 +572,7 @@ void MainSprite::rebuildInPlace(bool withSound) {
             removeChild(*child, true);
     }
     stopAllActions();
-    // The waits that the stopped actions would have ended must not block the view for good.
-    for (const RefPtr<engine::LayerColor>& layer : std::exchange(actionLayers_, {}))
-        layer->removeFromParent();
+    liftActionLayers();
     releaseAll(labelList);
     releaseAll(switchList);
     releaseAll(orderList);
@@ -635,6 +633,17 @@ void MainSprite::liftActionLayer(engine::LayerColor* layer) {
     auto found = std::find(actionLayers_.begin(), actionLayers_.end(), layer);
     if (found != actionLayers_.end())
         actionLayers_.erase(found);
+}
+
+void MainSprite::liftActionLayers() {
+    // The waits that stopped actions would have ended must not block the play scene for good.
+    for (const RefPtr<engine::LayerColor>& layer : std::exchange(actionLayers_, {}))
+        layer->removeFromParent();
+}
+
+void MainSprite::cleanup() {
+    liftActionLayers();
+    engine::Sprite::cleanup();
 }
 
 void MainSprite::delayAndCallBack(float delay, std::function<void(engine::Node*)> callback) {

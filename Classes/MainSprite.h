@@ -99,6 +99,9 @@ public:
     void manageMysteryAction(engine::Value mysteryID, Callback next);
     void manageDataByTouch(engine::ValueMap area);
 
+    // A view taken away stops its actions: the waits they would have ended are lifted too.
+    void cleanup() override;
+
     MainSprite();
     ~MainSprite() override;
 
@@ -139,9 +142,10 @@ private:
     static bool skippedByFlags(const engine::ValueMap& entry);
     void rebuildInPlace(bool withSound);
     // A blocking layer on the parent that one of the view's own actions lifts; a rebuild in
-    // place, which stops those actions, lifts it instead.
+    // place or the view's removal, which stop those actions, lift it instead.
     engine::LayerColor* addActionLayer();
     void liftActionLayer(engine::LayerColor* layer);
+    void liftActionLayers();
 
     engine::Vec2 viewPoint(const engine::Vec2& touch) const;
     bool touchBegan(engine::Touch* touch);

@@ -1,8 +1,13 @@
 #include "CollectionViewCell.h"
 
+#include "engine/base/Log.h"
+
 CollectionViewCell* CollectionViewCell::create(engine::Node* normal, engine::Node* selected) {
-    return engine::createAutoreleasedWith<CollectionViewCell>(
-        [&](CollectionViewCell& cell) { return cell.init(normal, selected); });
+    CollectionViewCell* cell = engine::createAutoreleasedWith<CollectionViewCell>(
+        [&](CollectionViewCell& made) { return made.init(normal, selected); });
+    if (cell)
+        engine::log("セルのクリエイト");
+    return cell;
 }
 
 bool CollectionViewCell::init(engine::Node* normal, engine::Node* selected) {

@@ -64,16 +64,17 @@ Callback takePending(std::map<std::string, Callback>& table, const std::string& 
 
 // Sends a request for one path when the Java method exists, keeping its callback under the path
 // first: Java may answer inside the call. A request that cannot be sent keeps nothing, so an
-// earlier callback of the path stays waiting.
+// earlier callback of the path stays waiting. Answers whether the request was sent.
 template <class Callback>
-void request(std::map<std::string, Callback>& table, const char* method, const char* path,
+bool request(std::map<std::string, Callback>& table, const char* method, const char* path,
              Callback callback) {
     engine::JniMethodInfo info;
     if (!JniHelper::getStaticMethodInfo(info, javaClass(), method, "(Ljava/lang/String;)V"))
-        return;
+        return false;
     table[path ? path : ""] = std::move(callback);
     JniHelper::callStaticVoidMethod(info, path);
     info.env->DeleteLocalRef(info.classID);
+    return true;
 }
 
 // Picks every item once in random order: priority items go to the front, the others to the end.
@@ -152,9 +153,9 @@ std::string FireBaseBridge::getStringValue(const char* key) {
     return found == stringValues_.end() ? std::string() : found->second;
 }
 
-void FireBaseBridge::loadingIntValue(const char* path, IntCallback callback) {
+bool FireBaseBridge::loadingIntValue(const char* path, IntCallback callback) {
     engine::log("intをローディングします。");
-    request(intCallbackMap, "loadingIntValue", path, std::move(callback));
+    return request(intCallbackMap, "loadingIntValue", path, std::move(callback));
 }
 
 void FireBaseBridge::loadingMap(const char* path, MapCallback callback) {
@@ -184,13 +185,13 @@ void FireBaseBridge::transactionPost(const char* path, const std::vector<std::st
     env->DeleteLocalRef(info.classID);
 }
 
-void FireBaseBridge::getURL(const char* path, UrlCallback callback) {
+bool FireBaseBridge::getURL(const char* path, UrlCallback callback) {
     engine::log("URLを取得します。");
-    request(urlCallbackMap, "getURL", path, std::move(callback));
+    return request(urlCallbackMap, "getURL", path, std::move(callback));
 }
 
-void FireBaseBridge::downloadFile(const char* path, FileCallback callback) {
-    request(dlFileCallbackMap, "downloadFile", path, std::move(callback));
+bool FireBaseBridge::downloadFile(const char* path, FileCallback callback) {
+    return request(dlFileCallbackMap, "downloadFile", path, std::move(callback));
 }
 
 void FireBaseBridge::removeAllObserver(const char* path) {

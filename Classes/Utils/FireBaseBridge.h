@@ -43,12 +43,14 @@ public:
     bool getBoolKey(const char* key);
     void loadingStringValue(const char* key);
     std::string getStringValue(const char* key);
-    void loadingIntValue(const char* path, IntCallback callback);
+    // loadingIntValue, getURL and downloadFile answer whether the request reached Java; when it
+    // did not, the callback is not kept and never called.
+    bool loadingIntValue(const char* path, IntCallback callback);
     void loadingMap(const char* path, MapCallback callback);
     void transactionPost(const char* path, const std::vector<std::string>& keys,
                          const std::vector<std::string>& values, FinishedCallback callback);
-    void getURL(const char* path, UrlCallback callback);
-    void downloadFile(const char* path, FileCallback callback);
+    bool getURL(const char* path, UrlCallback callback);
+    bool downloadFile(const char* path, FileCallback callback);
     void removeAllObserver(const char* path);
 
     void loadingAlertHouseAd(bool showWhenLoaded);

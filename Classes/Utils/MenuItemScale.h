@@ -21,6 +21,9 @@ public:
     void selected() override;
     void unselected() override;
 
+    // What a tap calls, after the button is back at its resting size (the grid view sets it).
+    void setTapCallback(const Callback& callback) { tapCallback_ = callback; }
+
     // Set before the first press to change how much the button grows.
     void setTappedScale(float scale) { tappedScale_ = scale; }
     float getTappedScale() const { return tappedScale_; }

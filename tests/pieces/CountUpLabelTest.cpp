@@ -96,6 +96,14 @@ TEST_F(CountUpLabelTest, AFontThatCannotBeFoundGivesNoDial) {
     EXPECT_TRUE(app->logged("fonts/absent.ttf"));
 }
 
+TEST_F(CountUpLabelTest, ATextSetByARoomScriptStepsOnFromTheStartOfTheList) {
+    CountUpLabel* dial = build(map({{"strings", texts({"A", "B", "C"})}}));
+    dial->setString("Z");
+    EXPECT_EQ(dial->getString(), "Z");
+    dial->countUp();  // "Z" is in no place of the list: it counts as the place after the last
+    EXPECT_EQ(dial->getString(), "B");
+}
+
 TEST_F(CountUpLabelTest, PlaysItsSoundOnEachStep) {
     CountUpLabel* dial = build(map({}));
     dial->setPlaySE("piece_dial.mp3");

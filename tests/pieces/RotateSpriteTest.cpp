@@ -5,6 +5,8 @@
 #include "DataManager.h"
 #include "PieceFixture.h"
 #include "RotateSprite.h"
+#include "engine/action/RotateBy.h"
+#include "engine/scene/Node.h"
 
 namespace pieces_test {
 namespace {
@@ -214,6 +216,26 @@ TEST_F(RotateSpriteTest, TheSolvedCodeWinsOverTheRememberedIndexAndTheFlagAngle)
             map({{"answer", Value(c.code)}, {"secure", Value(true)}, {"enFlagID", Value(204)}}));
         EXPECT_EQ(build(named({{"angle", Value(90)}}), solved, c.number)->getIndex(), c.index) << c.name;
     }
+}
+
+TEST_F(RotateSpriteTest, ARoomScriptCanAnimateItAsAPlainSprite) {
+    RotateSprite* piece = build(named({{"angle", Value(90)}, {"memory", Value(true)}}));
+    // An overlay of the view moves into the piece while it is on screen, and turns with it.
+    engine::Node* overlay = engine::Node::create();
+    overlay->setPosition(20, 10);
+    view->addChild(overlay);
+    engine::RefPtr<engine::Node> kept(overlay);
+    overlay->removeFromParent();
+    piece->addChild(overlay);
+    piece->setCascadeOpacityEnabled(false);
+    piece->setOpacity(0);
+    piece->runAction(engine::RotateBy::create(0.5f, 180));
+    frames(31);
+    EXPECT_FLOAT_EQ(piece->getRotation(), 180);
+    EXPECT_EQ(overlay->getParent(), piece);
+    EXPECT_EQ(testing_support::HeadlessApp::displayedOpacity(overlay), 255) << "no cascading";
+    EXPECT_EQ(piece->getIndex(), 0) << "a script's turn is no step of the piece";
+    EXPECT_TRUE(data->getTemporaryFlag("rotate_piece_rotate_0.png").isNull());
 }
 
 TEST_F(RotateSpriteTest, AMissingFrameGivesNoPiece) {

@@ -152,19 +152,28 @@ TEST_F(ChristmasDecorationTest, TheFireIsSmallerInViewTwo) {
         EXPECT_FLOAT_EQ(fire->getPositionY(), c.y) << c.view;
         EXPECT_TRUE(fire->isAutoRemoveOnFinish());
     }
-    FixtureView* unlit = makeView(2);
-    decorate("fire", unlit);
-    EXPECT_EQ(unlit->getChildrenCount(), 0u);
-    setFlags({24});
-    FixtureView* lit = makeView(2);
-    decorate("fire", lit);
-    EXPECT_EQ(lit->getChildrenCount(), 1u);
+}
+
+TEST_F(ChristmasDecorationTest, TheFireAndTheTreeWaitForTheirFlags) {
+    struct Case {
+        const char* key;
+        int view;
+        int flag;
+        std::size_t pictures;
+    };
+    const Case cases[] = {{"fire", 2, 24, 1}, {"tree", 30, 30, 3}};
+    for (const Case& c : cases) {
+        FixtureView* before = makeView(c.view);
+        decorate(c.key, before);
+        EXPECT_EQ(before->getChildrenCount(), 0u) << c.key;
+        setFlags({c.flag});
+        FixtureView* after = makeView(c.view);
+        decorate(c.key, after);
+        EXPECT_EQ(after->getChildrenCount(), c.pictures) << c.key;
+    }
 }
 
 TEST_F(ChristmasDecorationTest, TheTreeLightsBlinkInTheirOrder) {
-    FixtureView* dark = makeView(30);
-    decorate("tree", dark);
-    EXPECT_EQ(dark->getChildrenCount(), 0u);
     setFlags({30});
     FixtureView* view = makeView(30);
     decorate("tree", view);

@@ -102,7 +102,10 @@ void PlayLayer::changeMainSprite(ReplaceType type) {
 void ViewTest::SetUp() {
     app_ = std::make_unique<testing_support::HeadlessApp>(engine::Size(640, 960));
     overrides_ = app_->writablePath() + "packaged/";
-    fs::create_directories(overrides_);
+    fs::create_directories(overrides_ + "fonts");
+    // The dials' default font, which the title packages.
+    fs::copy_file(std::string(ESCAPE_FIXTURES_DIR) + "/fonts/TestFont.ttf",
+                  overrides_ + "fonts/TanukiMagic.ttf");
     engine::FileUtils::getInstance()->setSearchPaths(
         {overrides_, std::string(ESCAPE_FIXTURES_DIR) + "/title/"});
     ASSERT_TRUE(testing_support::resetJavaSide());

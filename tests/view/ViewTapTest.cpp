@@ -368,5 +368,44 @@ TEST_F(ViewTapTest, ARebuildDuringAWaitLeavesNoBlockingLayerBehind) {
     EXPECT_EQ(blockingLayers(), 0);
 }
 
+TEST_F(ViewTapTest, TheAnimationOverlayHoldsTheChainUntilItEnds) {
+    setTouchAreas(31, {wholeViewArea({{"animationID", Value(300)}})});
+    ASSERT_NE(showView(31), nullptr);
+    tapAt(0.5f, 0.5f);
+    engine::Node* overlay = play()->getChildren().back();
+    EXPECT_EQ(overlay->getLocalZOrder(), 999);
+    EXPECT_NE(overlay, view());
+    app_->advance(1.4f);
+    EXPECT_FALSE(data()->getEnableFlagWithFlagID(399));
+    app_->advance(0.2f);
+    EXPECT_TRUE(data()->getEnableFlagWithFlagID(399));
+}
+
+TEST_F(ViewTapTest, AnAnimationWhoseFlagsAreNotSetIsSkipped) {
+    ValueMap animations = engine::FileUtils::getInstance()->getValueMapFromFile("sources/animation.plist");
+    animations["300"].mutableMap()["needFlagIDs"] = ints({350, 351});
+    writeOverride("sources/animation.plist", Value(animations));
+    setTouchAreas(31, {wholeViewArea({{"animationID", Value(300)}})});
+    data()->setEnableFlag(350);
+    ASSERT_NE(showView(31), nullptr);
+    const std::size_t children = play()->getChildrenCount();
+    tapAt(0.5f, 0.5f);
+    EXPECT_EQ(play()->getChildrenCount(), children);
+    EXPECT_TRUE(data()->getEnableFlagWithFlagID(399));
+}
+
+TEST_F(ViewTapTest, AStepThatEndsAfterTheViewWasReplacedDoesNothingMore) {
+    setTouchAreas(31, {wholeViewArea({{"animationID", Value(300)}, {"getItemID", Value(300)}})});
+    ASSERT_NE(showView(31), nullptr);
+    tapAt(0.5f, 0.5f);
+    // A story switches the view while the overlay plays.
+    data()->setNowBack(34, ReplaceTypeFade);
+    app_->advance(2.0f);
+    EXPECT_TRUE(app_->logged("ビューが外されたのでタップを終えます"));
+    EXPECT_FALSE(data()->getEnableFlagWithFlagID(399));
+    EXPECT_TRUE(data()->getItems().empty());
+    EXPECT_EQ(play()->getChildByName("popup"), nullptr);
+}
+
 }  // namespace
 }  // namespace view_test

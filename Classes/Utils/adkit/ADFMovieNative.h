@@ -3,12 +3,11 @@
 // and lets a test fire the kit's callbacks as its glue would.
 #pragma once
 
-#include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "adkit/ADFMovieNativeDelegate.h"
+#include "adkit/KitRegistry.h"
 
 namespace Adfurikun {
 
@@ -36,11 +35,7 @@ public:
     static void firePlayFail(const char* appId, int errorCode);
 
 private:
-    static void record(const std::string& line);
-    static ADFMovieNativeDelegate* findDelegate(const char* appId);
-    static std::mutex& mutex();
-    static std::vector<std::string>& requests();
-    static std::map<std::string, ADFMovieNativeDelegate*>& delegates();
+    static KitRegistry<ADFMovieNativeDelegate>& registry();
 };
 
 }  // namespace Adfurikun

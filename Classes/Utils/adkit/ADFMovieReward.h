@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "adkit/ADFMovieRewardDelegate.h"
+#include "adkit/KitRegistry.h"
 
 namespace Adfurikun {
 
@@ -32,11 +33,8 @@ public:
     static void fireAdClose(const char* appId);
 
 private:
-    static void record(const std::string& line);
-    static ADFMovieRewardDelegate* findDelegate(const char* appId);
-    static std::mutex& mutex();
-    static std::vector<std::string>& requests();
-    static std::map<std::string, ADFMovieRewardDelegate*>& delegates();
+    static KitRegistry<ADFMovieRewardDelegate>& registry();
+    static std::mutex& preparedMutex();
     static std::map<std::string, bool>& prepared();
 };
 

@@ -1,0 +1,451 @@
+#include "HttpAccessManager.h"
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "DownloadManager.h"
+#include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/network/AsyncTaskPool.h"
+#include "engine/network/HttpClient.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+#include "engine/network/ZipReader.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/Director.h"
+
+using engine::AsyncTaskPool;
+
+namespace {
+
+constexpr uint64_t kDefaultUnzipMaxBytes = uint64_t{1} << 30;
+// Entries read ahead of the I/O queue wait once this much is queued but not yet written.
+constexpr uint64_t kMaxQueuedWriteBytes = 32u << 20;
+
+// One archive being unpacked: shared by its unpack task, its writes and its completion marker.
+struct UnzipJob {
+    std::string outputDir;
+    uint64_t budget = 0;
+    std::atomic<bool> failed = false;
+
+    std::mutex mutex;
+    std::condition_variable written;
+    uint64_t queuedBytes = 0;
+
+    void fail() { failed = true; }
+};
+
+std::string asFolder(std::string path) {
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
+}
+
+std::string entryNameForLog(const std::string& name) {
+    std::string shown;
+    for (unsigned char c : name)
+        shown += c < 0x20 ? '?' : static_cast<char>(c);
+    return shown;
+}
+
+// A path below the output folder, whose own parts were checked: every existing part must be a
+// real folder, never a link, so that nothing planted in the folder can send a write elsewhere.
+bool makeFolders(const std::string& outputDir, const std::string& relative) {
+    std::string path = outputDir;
+    std::size_t start = 0;
+    while (start < relative.size()) {
+        std::size_t end = relative.find('/', start);
+        if (end == std::string::npos)
+            end = relative.size();
+        const std::string part = relative.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        // Tested without a trailing slash, which would follow a link.
+        path += part;
+        struct stat status;
+        if (::lstat(path.c_str(), &status) != 0) {
+            if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+                return false;
+            if (::lstat(path.c_str(), &status) != 0)
+                return false;
+        }
+        if (!S_ISDIR(status.st_mode))
+            return false;
+        path += "/";
+    }
+    return true;
+}
+
+std::string parentOf(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? "" : name.substr(0, slash + 1);
+}
+
+// Written under a temporary name in the same folder and renamed over the old file, so that a
+// failed or short write never leaves a truncated file under the entry's name.
+bool writeFileAtomically(const std::string& path, const std::vector<unsigned char>& data) {
+    std::string temporary = path + ".unzip-XXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0) {
+        engine::log("ファイルを書き出せません%s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    ::fchmod(descriptor, 0644);
+    std::size_t done = 0;
+    bool ok = true;
+    while (done < data.size()) {
+        const ssize_t wrote = ::write(descriptor, data.data() + done, data.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    const int writeError = errno;
+    ok = ::close(descriptor) == 0 && ok;
+    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0)
+        return true;
+    engine::log("ファイルを書き出せません%s: %s", path.c_str(), std::strerror(ok ? errno : writeError));
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+void writeEntry(UnzipJob& job, const std::string& path, const std::vector<unsigned char>& data) {
+    if (writeFileAtomically(path, data))
+        engine::log("endOfWriteFile: %s", path.c_str());
+    else
+        job.fail();
+}
+
+void queueEntryWrite(const std::shared_ptr<UnzipJob>& job, const std::string& path,
+                     std::vector<unsigned char> data) {
+    engine::log("pushToWriteFile: %s", path.c_str());
+    const uint64_t size = data.size();
+    {
+        std::unique_lock lock(job->mutex);
+        job->written.wait(
+            lock, [&] { return job->queuedBytes == 0 || job->queuedBytes + size <= kMaxQueuedWriteBytes; });
+        job->queuedBytes += size;
+    }
+    AsyncTaskPool::getInstance()->enqueue(AsyncTaskPool::TaskType::TASK_IO,
+                                          [job, path, data = std::move(data)] {
+                                              writeEntry(*job, path, data);
+                                              {
+                                                  std::lock_guard lock(job->mutex);
+                                                  job->queuedBytes -= data.size();
+                                              }
+                                              job->written.notify_all();
+                                          });
+}
+
+uint64_t freeBytes(const std::string& folder) {
+    struct statvfs status;
+    if (::statvfs(folder.c_str(), &status) != 0)
+        return UINT64_MAX;
+    return static_cast<uint64_t>(status.f_bavail) * status.f_frsize;
+}
+
+// Refuses an archive whose declared contents exceed the bound or the free space before writing
+// anything; the reads themselves stop at the bound too, as a declared size may lie.
+bool fitsOnDisk(const engine::ZipReader& reader, const UnzipJob& job) {
+    uint64_t declared = 0;
+    for (const auto& entry : reader.entries())
+        declared += entry.size;
+    if (declared > job.budget) {
+        engine::log("zipの展開後のサイズ%lluが上限%lluを超えるため、展開しません。",
+                    static_cast<unsigned long long>(declared), static_cast<unsigned long long>(job.budget));
+        return false;
+    }
+    if (declared > freeBytes(job.outputDir)) {
+        engine::log("空き容量が足りないため、zipを展開しません。%llu",
+                    static_cast<unsigned long long>(declared));
+        return false;
+    }
+    return true;
+}
+
+// Unpacks one entry; false when it is skipped or cannot be read or written.
+bool unpackEntry(const std::shared_ptr<UnzipJob>& job, const engine::ZipReader& reader, std::size_t index,
+                 bool writeHere) {
+    const engine::ZipReader::Entry& entry = reader.entries()[index];
+    const std::string& name = entry.name;
+    engine::log("ダウンロードしたzipファイルは%s", entryNameForLog(name).c_str());
+    if (!HttpAccessManager::isSafeEntryName(name)) {
+        engine::log("zipの項目[%s]は出力先の外を指すため、書き出しません。", entryNameForLog(name).c_str());
+        return false;
+    }
+    if (entry.isLink) {
+        engine::log("zipの項目[%s]はリンクのため、作りません。", entryNameForLog(name).c_str());
+        return false;
+    }
+    if (name.back() == '/') {
+        engine::log("ディレクトリを作成する");
+        if (makeFolders(job->outputDir, name))
+            return true;
+        engine::log("ディレクトリを作成できません%s%s", job->outputDir.c_str(), name.c_str());
+        return false;
+    }
+    // Archives need not list a file's folders before it.
+    if (!makeFolders(job->outputDir, parentOf(name))) {
+        engine::log("ディレクトリを作成できません%s%s", job->outputDir.c_str(), parentOf(name).c_str());
+        return false;
+    }
+    std::vector<unsigned char> data;
+    data.reserve(static_cast<std::size_t>(std::min(entry.size, job->budget)));
+    std::string error;
+    const bool read = reader.readEntry(
+        index, job->budget,
+        [&data](const uint8_t* bytes, std::size_t size) {
+            data.insert(data.end(), bytes, bytes + size);
+            return true;
+        },
+        error);
+    if (!read) {
+        engine::log("zipの項目[%s]を読めません: %s", entryNameForLog(name).c_str(), error.c_str());
+        return false;
+    }
+    job->budget -= data.size();
+    const std::string path = job->outputDir + name;
+    if (writeHere) {
+        engine::log("pushToWriteFile: %s", path.c_str());
+        writeEntry(*job, path, data);
+    } else {
+        queueEntryWrite(job, path, std::move(data));
+    }
+    return true;
+}
+
+// The unpack task. On the I/O queue (writeHere) each file is written at once, in the order a
+// queued write would have had; on another queue the writes go to the I/O queue behind it. Either
+// way the completion is queued last on the I/O queue, after every write of the archive.
+void unpackArchive(const std::shared_ptr<UnzipJob>& job, const uint8_t* bytes, std::size_t size,
+                   bool writeHere, HttpAccessManager::Completion done) {
+    std::string error;
+    std::unique_ptr<engine::ZipReader> reader;
+    struct stat status;
+    if (::lstat(job->outputDir.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        engine::log("出力先%sがないため、zipを展開しません。", job->outputDir.c_str());
+        job->fail();
+    } else if (!(reader = engine::ZipReader::openFromMemory(bytes, size, error))) {
+        engine::log("zipファイルを開けません: %s", error.c_str());
+        job->fail();
+    } else if (!fitsOnDisk(*reader, *job)) {
+        job->fail();
+    } else {
+        for (std::size_t index = 0; index < reader->entries().size(); ++index) {
+            if (!unpackEntry(job, *reader, index, writeHere))
+                job->fail();
+        }
+    }
+    AsyncTaskPool::getInstance()->enqueue(AsyncTaskPool::TaskType::TASK_IO, {},
+                                          [job, done = std::move(done)] {
+                                              if (done)
+                                                  done(!job->failed);
+                                          });
+}
+
+std::shared_ptr<UnzipJob> startUnzip(const std::string& outputDir) {
+    engine::log("zipを展開します%s", outputDir.c_str());
+    HttpAccessManager::postNotification("httpsunzip");
+    auto job = std::make_shared<UnzipJob>();
+    job->outputDir = asFolder(outputDir);
+    job->budget = HttpAccessManager::unzipMaxBytes();
+    engine::FileUtils& files = *engine::FileUtils::getInstance();
+    if (!files.isDirectoryExist(job->outputDir)) {
+        engine::log("出力先がないので、生成しておきます。%s", job->outputDir.c_str());
+        files.createDirectory(job->outputDir);
+    }
+    return job;
+}
+
+uint64_t settingNumber(const char* key, uint64_t fallback) {
+    const std::string text = engine::Settings::getInstance()->getString(key);
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    return text.empty() || *end != '\0' || value == 0 ? fallback : value;
+}
+
+}  // namespace
+
+uint64_t HttpAccessManager::unzipMaxBytes() {
+    return settingNumber(kUnzipMaxBytesKey, kDefaultUnzipMaxBytes);
+}
+
+engine::TransferLimits HttpAccessManager::transferLimits() {
+    engine::TransferLimits limits;
+    limits.connectTimeoutSeconds = static_cast<long>(
+        settingNumber(kConnectTimeoutKey, static_cast<uint64_t>(limits.connectTimeoutSeconds)));
+    limits.stallTimeoutSeconds =
+        static_cast<long>(settingNumber(kStallTimeoutKey, static_cast<uint64_t>(limits.stallTimeoutSeconds)));
+    limits.maxBodyBytes = unzipMaxBytes();
+    return limits;
+}
+
+bool HttpAccessManager::isSafeEntryName(const std::string& name) {
+    if (name.empty() || name.front() == '/')
+        return false;
+    if (name.find('\0') != std::string::npos || name.find('\\') != std::string::npos)
+        return false;
+    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
+        return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+void HttpAccessManager::downloadZip(const std::string& url, const std::string& outputDir, Completion done) {
+    engine::log("ダウンロードしているので、ダウンロード中の通知を発行");
+    createHttpRequest(url, outputDir, std::move(done));
+}
+
+void HttpAccessManager::downloadZipp(const std::string& url, const std::string& outputDir, Completion done) {
+    engine::log("ダウンロードしているので、ダウンロード中の通知を発行");
+    createDownloader(url, outputDir, std::move(done));
+}
+
+void HttpAccessManager::createHttpRequest(const std::string& url, const std::string& outputDir,
+                                          Completion done) {
+    engine::log("出力先%s url%s", outputDir.c_str(), url.c_str());
+    auto* request = new engine::HttpRequest();
+    request->setUrl(url);
+    request->setRequestType(engine::HttpRequest::Type::GET);
+    request->setLimits(transferLimits());
+    request->setResponseCallback([done, outputDir](engine::HttpClient*, engine::HttpResponse* response) {
+        const bool succeeded = response && response->isSucceed();
+        engine::log("ダウンロードの成功有無を確認%d", succeeded ? 1 : 0);
+        if (succeeded && !response->getResponseData().empty()) {
+            pushToUnzip(done, outputDir, response);
+            return;
+        }
+        if (response && !succeeded)
+            engine::log("ダウンロードに失敗しました: %s", response->getErrorBuffer().c_str());
+        if (done)
+            done(false);
+    });
+    engine::log("ダウンロードサイズを表示します%zd", static_cast<ssize_t>(request->getRequestDataSize()));
+    engine::HttpClient::getInstance()->sendImmediate(request);
+    request->release();
+}
+
+void HttpAccessManager::createDownloader(const std::string& url, const std::string& outputDir,
+                                         Completion done) {
+    DownloadManager::getInstance()->startDownload(
+        url,
+        [done, outputDir](const engine::DownloadTask&, std::vector<unsigned char>& data) {
+            engine::log("downloaded success[%s]", outputDir.c_str());
+            if (data.empty()) {
+                engine::log("ダウンロードしたデータが空です。");
+                if (done)
+                    done(false);
+            } else {
+                pushToUnzip(done, outputDir, data);
+            }
+            DownloadManager::getInstance()->cancelDownload();
+        },
+        [](const engine::DownloadTask&, int64_t, int64_t totalBytesReceived, int64_t totalBytesExpected) {
+            // A length the server did not tell gives no percentage.
+            if (totalBytesExpected <= 0) {
+                engine::log("download progress %lld bytes", static_cast<long long>(totalBytesReceived));
+                return;
+            }
+            const float percent = static_cast<float>(static_cast<double>(totalBytesReceived) * 100 /
+                                                     static_cast<double>(totalBytesExpected));
+            engine::log("download progress %.0f%%   %lld/%lld", percent,
+                        static_cast<long long>(totalBytesReceived),
+                        static_cast<long long>(totalBytesExpected));
+            postNotification("downloadProgress", engine::Value(percent));
+        },
+        [done](const engine::DownloadTask&, int errorCode, int, const std::string& errorText) {
+            engine::log("downloading error %s,,エラーコード%d", errorText.c_str(), errorCode);
+            if (done)
+                done(false);
+        });
+}
+
+void HttpAccessManager::pushToUnzip(Completion done, const std::string& outputDir,
+                                    engine::HttpResponse* response) {
+    if (!response) {
+        if (done)
+            done(false);
+        return;
+    }
+    auto job = startUnzip(outputDir);
+    response->retain();
+    AsyncTaskPool::getInstance()->enqueue(
+        AsyncTaskPool::TaskType::TASK_OTHER,
+        [job, response, done = std::move(done)] {
+            const auto& body = response->getResponseData();
+            unpackArchive(job, body.data(), body.size(), false, done);
+        },
+        [response] { response->release(); });
+}
+
+void HttpAccessManager::pushToUnzip(Completion done, const std::string& outputDir,
+                                    std::vector<unsigned char>& bytes) {
+    auto job = startUnzip(outputDir);
+    const auto started = std::chrono::steady_clock::now();
+    AsyncTaskPool::getInstance()->enqueue(
+        AsyncTaskPool::TaskType::TASK_IO,
+        [job, bytes, started, done = std::move(done)] {
+            unpackArchive(job, bytes.data(), bytes.size(), true, done);
+            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+            engine::log("チェックを完了しました。%.3f秒かかりまし", elapsed.count());
+        },
+        [] { engine::log("読み込みが完了しました"); });
+}
+
+void HttpAccessManager::pushToWriteFile(Completion done, const std::string& path,
+                                        std::vector<unsigned char> data) {
+    engine::log("pushToWriteFile: %s", path.c_str());
+    auto ok = std::make_shared<bool>(true);
+    AsyncTaskPool::getInstance()->enqueue(
+        AsyncTaskPool::TaskType::TASK_IO,
+        [ok, path, data = std::move(data)] {
+            *ok = writeFileAtomically(path, data);
+            if (*ok)
+                engine::log("endOfWriteFile: %s", path.c_str());
+        },
+        [ok, done = std::move(done)] {
+            if (done)
+                done(*ok);
+        });
+}
+
+void HttpAccessManager::postNotification(const char* name) {
+    engine::Director::getInstance()->getScheduler()->runOnMainThread([name = std::string(name ? name : "")] {
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name);
+    });
+}
+
+void HttpAccessManager::postNotification(const char* name, const engine::Value& value) {
+    engine::Director::getInstance()->getScheduler()->runOnMainThread(
+        [name = std::string(name ? name : ""), value] {
+            engine::Value data = value;
+            engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+                name, data.isNull() ? nullptr : &data);
+        });
+}

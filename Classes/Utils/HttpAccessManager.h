@@ -1,0 +1,49 @@
+// The zip road of the title data: fetches an archive by an HTTP GET or through the downloader,
+// or takes bytes the cloud bridge fetched, unpacks it into a folder on the task pool's queues and
+// reports once, on the main thread, after the last write. An entry that could leave the folder,
+// a link, a corrupt entry, a failed write or an archive past the size bound makes the report
+// false; nothing is ever written outside the folder.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Value.h"
+#include "engine/network/CurlTransfer.h"
+
+namespace engine {
+class HttpResponse;
+}
+
+class HttpAccessManager {
+public:
+    using Completion = std::function<void(bool ok)>;
+
+    // Settings: the largest archive accepted and the most it may unpack to, in bytes; how long
+    // a connection may take to open and a transfer may stall, in seconds.
+    static constexpr const char* kUnzipMaxBytesKey = "UnzipMaxBytes";
+    static constexpr const char* kConnectTimeoutKey = "HttpConnectTimeoutSeconds";
+    static constexpr const char* kStallTimeoutKey = "HttpStallTimeoutSeconds";
+
+    static void downloadZip(const std::string& url, const std::string& outputDir, Completion done);
+    static void downloadZipp(const std::string& url, const std::string& outputDir, Completion done);
+    static void createHttpRequest(const std::string& url, const std::string& outputDir, Completion done);
+    static void createDownloader(const std::string& url, const std::string& outputDir, Completion done);
+
+    static void pushToUnzip(Completion done, const std::string& outputDir, engine::HttpResponse* response);
+    static void pushToUnzip(Completion done, const std::string& outputDir, std::vector<unsigned char>& bytes);
+    // Queues one whole-file write on the I/O queue; done(ok) follows on the main thread.
+    static void pushToWriteFile(Completion done, const std::string& path, std::vector<unsigned char> data);
+
+    static void postNotification(const char* name);
+    static void postNotification(const char* name, const engine::Value& value);
+
+    // Whether an archive entry of this name may be written under the output folder: not
+    // absolute, no ".." part, no backslash, no drive letter, no NUL.
+    static bool isSafeEntryName(const std::string& name);
+    static uint64_t unzipMaxBytes();
+    // The limits of every transfer of this road, from the settings.
+    static engine::TransferLimits transferLimits();
+};

@@ -1,0 +1,189 @@
+// Unpacking through the game's unpacker, on both of its roads: bytes handed over (the cloud
+// bridge's road) and an HTTP response (the link road), with well-formed and hostile archives.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "HttpAccessManager.h"
+#include "NetworkFixture.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/Director.h"
+
+using network_test::Completion;
+using network_test::NetworkTest;
+
+namespace {
+
+using Files = std::vector<std::string>;
+
+enum class Road { Bytes, Http };
+
+class UnzipTest : public NetworkTest {
+protected:
+    // Unpacks the archive into the output folder on the road; answers the completion.
+    Completion unpack(const std::string& archive, Road road) {
+        Completion completion;
+        if (road == Road::Bytes) {
+            std::vector<unsigned char> bytes = archiveBytes(archive);
+            HttpAccessManager::pushToUnzip(completion.callback(), outputDir_, bytes);
+        } else {
+            HttpAccessManager::downloadZip(server().url("files", archive), outputDir_, completion.callback());
+        }
+        EXPECT_TRUE(waitFor(completion)) << archive << ": no completion";
+        return completion;
+    }
+
+    int countEvents(const std::string& name) {
+        auto count = std::make_shared<int>(0);
+        engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+            name, [count](engine::EventCustom*) { ++*count; });
+        counters_.push_back(count);
+        return static_cast<int>(counters_.size()) - 1;
+    }
+    std::vector<std::shared_ptr<int>> counters_;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Case {
+    const char* archive;
+    bool ok;
+    std::optional<Files> files;  // none where the outcome's files depend on timing
+};
+
+const Case cases[] = {
+    {"folders.zip", true, Files{"sub/", "sub/inner.txt", "top.txt"}},
+    {"nested.zip", true, Files{"a/", "a/b/", "a/b/c/", "a/b/c/deep.txt", "a/b/side.txt", "x/", "x/y.bin"}},
+    {"stored.zip", true, Files{"plain/", "plain/one.txt"}},
+    {"noentries.zip", true, Files{}},
+    {"corrupt.zip", false, Files{}},
+    {"badcrc.zip", false, Files{}},
+    {"lyingbomb.zip", false, Files{}},
+    {"absolute.zip", false, Files{"kept.txt"}},
+    {"dotdot.zip", false, Files{"kept.txt"}},
+    {"backslash.zip", false, Files{"kept.txt"}},
+    {"drive.zip", false, Files{"kept.txt"}},
+    {"nul.zip", false, Files{"kept.txt"}},
+    // The link is not made; the folder its name stands for is a real one.
+    {"link.zip", false, Files{"escape/", "escape/through.txt", "kept.txt"}},
+    {"fileoverfolder.zip", false, std::nullopt},
+};
+
+}  // namespace
+
+class UnzipRoadTest : public UnzipTest, public ::testing::WithParamInterface<Road> {};
+
+TEST_P(UnzipRoadTest, EachArchiveUnpacksOrIsRefusedWithNothingOutside) {
+    int serial = 0;
+    const std::string base = outputDir_;
+    for (const Case& c : cases) {
+        outputDir_ = base + std::to_string(++serial) + "/";
+        const Completion completion = unpack(c.archive, GetParam());
+        EXPECT_EQ(completion.count(), 1) << c.archive;
+        EXPECT_EQ(completion.result(), c.ok) << c.archive;
+        EXPECT_TRUE(completion.onMainThreadOnly()) << c.archive;
+        if (c.files) {
+            EXPECT_EQ(listTree(outputDir_), *c.files) << c.archive;
+        }
+    }
+    outputDir_ = base;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, UnzipRoadTest, ::testing::Values(Road::Bytes, Road::Http),
+                         [](const auto& info) { return info.param == Road::Bytes ? "Bytes" : "Http"; });
+
+TEST_F(UnzipTest, WrittenFilesHoldTheArchivedBytes) {
+    const Completion completion = unpack("nested.zip", Road::Bytes);
+    ASSERT_TRUE(completion.result());
+    std::string expected;
+    for (int i = 0; i < 50; ++i)
+        expected += "the quick brown fox ";
+    EXPECT_EQ(readFile(outputDir_ + "a/b/c/deep.txt"), expected);
+    std::string bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes += static_cast<char>(i);
+    EXPECT_EQ(readFile(outputDir_ + "x/y.bin"), bytes);
+}
+
+TEST_F(UnzipTest, ArchivePastTheSizeBoundIsRefusedWhole) {
+    engine::Settings::getInstance()->set(HttpAccessManager::kUnzipMaxBytesKey, std::to_string(1 << 20));
+    for (Road road : {Road::Bytes, Road::Http}) {
+        const Completion completion = unpack("bomb.zip", road);
+        EXPECT_EQ(completion.count(), 1);
+        EXPECT_FALSE(completion.result());
+        EXPECT_EQ(listTree(outputDir_), Files{});
+    }
+    // Under the default bound of 1 GiB the same archive unpacks.
+    engine::Settings::getInstance()->clearForTesting();
+    EXPECT_TRUE(unpack("bomb.zip", Road::Bytes).result());
+    EXPECT_EQ(listTree(outputDir_), Files{"bomb.bin"});
+}
+
+TEST_F(UnzipTest, UnzipEventIsPostedOncePerArchive) {
+    const int unzips = countEvents("httpsunzip");
+    unpack("folders.zip", Road::Bytes);
+    unpack("folders.zip", Road::Http);
+    EXPECT_EQ(*counters_[unzips], 2);
+}
+
+TEST_F(UnzipTest, SecondArchiveCompletesAfterTheFirstArchivesWrites) {
+    const std::string first = outputDir_ + "first/";
+    const std::string second = outputDir_ + "second/";
+    auto order = std::make_shared<std::vector<std::string>>();
+    auto firstCompleteAtSecond = std::make_shared<bool>(false);
+    std::vector<unsigned char> nested = archiveBytes("nested.zip");
+    std::vector<unsigned char> folders = archiveBytes("folders.zip");
+    HttpAccessManager::pushToUnzip([order](bool) { order->push_back("first"); }, first, nested);
+    HttpAccessManager::pushToUnzip(
+        [order, first, firstCompleteAtSecond](bool) {
+            order->push_back("second");
+            *firstCompleteAtSecond = listTree(first).size() == 7;
+        },
+        second, folders);
+    ASSERT_TRUE(runUntil([&] { return order->size() == 2; }));
+    EXPECT_EQ(*order, (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(*firstCompleteAtSecond);
+}
+
+TEST_F(UnzipTest, EntryNamesThatCouldLeaveTheFolder) {
+    struct NameCase {
+        const char* name;
+        bool safe;
+    };
+    const NameCase names[] = {
+        {"a.txt", true}, {"a/b/c.txt", true},    {"a/", true},   {"..a/b..", true}, {"./a", true},
+        {"", false},     {"/etc/passwd", false}, {"..", false},  {"../a", false},   {"a/../../b", false},
+        {"a/..", false}, {"a\\b", false},        {"C:a", false}, {"z:/a", false},   {"1:a", true},
+    };
+    for (const NameCase& c : names)
+        EXPECT_EQ(HttpAccessManager::isSafeEntryName(c.name), c.safe) << '"' << c.name << '"';
+    EXPECT_FALSE(HttpAccessManager::isSafeEntryName(std::string("a\0b", 3)));
+}
+
+TEST_F(UnzipTest, LinkPlantedInTheFolderIsNotFollowed) {
+    // A link left in the folder by something else must not carry a write out of it.
+    std::filesystem::create_directories(outputDir_);
+    std::filesystem::create_directory_symlink(outsideDir(), outputDir_ + "a");
+    const Completion completion = unpack("nested.zip", Road::Bytes);
+    EXPECT_FALSE(completion.result());
+    EXPECT_EQ(listTree(outsideDir()), Files{});
+    EXPECT_EQ(listTree(outputDir_), (Files{"a@", "x/", "x/y.bin"}));
+}
+
+TEST_F(UnzipTest, ShippedSettingsBoundEachArchiveAtOneGibibyte) {
+    ASSERT_TRUE(engine::Settings::getInstance()->loadFromFile(ESCAPE_SETTINGS_FILE));
+    EXPECT_EQ(HttpAccessManager::unzipMaxBytes(), uint64_t{1} << 30);
+    const engine::TransferLimits limits = HttpAccessManager::transferLimits();
+    EXPECT_EQ(limits.maxBodyBytes, uint64_t{1} << 30);
+    EXPECT_EQ(limits.connectTimeoutSeconds, 30);
+    EXPECT_EQ(limits.stallTimeoutSeconds, 60);
+}
