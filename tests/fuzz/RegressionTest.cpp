@@ -34,7 +34,11 @@ void PrintTo(const Target& target, std::ostream* out) {
 std::vector<fs::path> inputsOf(const Target& target) {
     std::vector<fs::path> inputs;
     for (const std::string& folder : target.folders) {
-        for (const auto& entry : fs::directory_iterator(fs::path(ESCAPE_TESTS_DIR) / folder)) {
+        // A target that has found nothing yet has no folder: git keeps no empty ones.
+        const fs::path path = fs::path(ESCAPE_TESTS_DIR) / folder;
+        if (!fs::is_directory(path))
+            continue;
+        for (const auto& entry : fs::directory_iterator(path)) {
             if (entry.is_regular_file() && entry.path().extension() != ".png")
                 inputs.push_back(entry.path());
         }
