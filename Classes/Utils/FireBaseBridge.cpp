@@ -10,6 +10,7 @@
 #include "NativeBridge.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/base/Scheduler.h"
 #include "engine/jni/JniHelper.h"
 #include "engine/platform/Settings.h"
@@ -41,11 +42,6 @@ std::map<std::string, FireBaseBridge::FileCallback> dlFileCallbackMap;
 
 std::string javaClass() {
     return JavaPackage::classPath("FireBaseBridge");
-}
-
-std::mt19937& randomEngine() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
 }
 
 #define FIREBASE_ASSERT_FOUND(found) ENGINE_ASSERT(found, std::string("false in ") + __PRETTY_FUNCTION__)
@@ -83,7 +79,7 @@ std::vector<Item> pickInPriorityOrder(std::vector<Item> items, std::size_t count
     std::vector<Item> picked;
     while (!items.empty() && picked.size() < count) {
         std::uniform_int_distribution<std::size_t> index(0, items.size() - 1);
-        const std::size_t chosen = index(randomEngine());
+        const std::size_t chosen = index(engine::Random::getInstance().generator());
         Item item = std::move(items[chosen]);
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(chosen));
         if (item.priority)
@@ -165,7 +161,7 @@ void FireBaseBridge::loadingMap(const char* path, MapCallback callback) {
 void FireBaseBridge::transactionPost(const char* path, const std::vector<std::string>& keys,
                                      const std::vector<std::string>& values, FinishedCallback callback) {
     std::uniform_int_distribution<int> draw(0, 2147483647);
-    const std::string callbackKey = std::to_string(draw(randomEngine()));
+    const std::string callbackKey = std::to_string(draw(engine::Random::getInstance().generator()));
     engine::log("ランダムなマップコールバック用のキーは%s", callbackKey.c_str());
 
     engine::JniMethodInfo info;

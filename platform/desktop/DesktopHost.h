@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/FrameTime.h"
 #include "engine/base/Types.h"
 #include "engine/event/Touch.h"
 #include "engine/render/FontLibrary.h"
@@ -63,7 +64,7 @@ public:
     engine::Size getWinSize() const;
     const std::shared_ptr<engine::FontLibrary>& getFontLibrary() const { return fonts_; }
 
-    static constexpr float FRAME = 1.0f / 60;
+    static constexpr float FRAME = engine::FRAME_LENGTH;
 
 private:
     RunnerOptions options_;

@@ -10,6 +10,7 @@
 #include "BridgeFixture.h"
 #include "FireBaseBridge.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Director.h"
@@ -469,6 +470,25 @@ TEST_F(FireBaseBridgeTest, MissingMethodsAssertOrSkipWithoutKeepingTheCallback) 
     EXPECT_EQ(drainJavaCalls(), Calls{});
 }
 
+TEST_F(FireBaseBridgeTest, TransactionKeysAreDrawnFromTheEngineGenerator) {
+    const std::string keyLine = "ランダムなマップコールバック用のキーは";
+    auto keyOfOnePost = [&](uint32_t seed) {
+        engine::Random::getInstance().seed(seed);
+        testing_support::LogCapture keyLog;
+        bridge()->transactionPost("seeded", {"a"}, {"1"}, [](bool) {});
+        for (const std::string& line : keyLog.lines()) {
+            if (line.rfind(keyLine, 0) == 0)
+                return line.substr(keyLine.size());
+        }
+        return std::string();
+    };
+    const std::string first = keyOfOnePost(7);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(keyOfOnePost(7), first) << "a seeded generator replays the same key";
+    EXPECT_NE(keyOfOnePost(8), first);
+    drainJavaCalls();
+}
+
 TEST_F(FireBaseBridgeTest, PromotedAlertsPutPriorityFirstAndOpenTheFirstLink) {
     testing_support::LogCapture log;
     bridge()->loadingAlertHouseAd(true);
@@ -552,6 +572,7 @@ TEST_F(FireBaseBridgeTest, IconStripShowsTheWantedCountWithPriorityIconsFirst) {
 // Twenty-four icons, half of them priority, all wanted: an order that ignored the priorities would
 // put them all in front by chance once in 2.7 million runs; the priority ones come shuffled.
 TEST_F(FireBaseBridgeTest, EveryPriorityIconComesBeforeTheOthersInAShuffledOrder) {
+    engine::Random::getInstance().seed(20261226);
     ASSERT_NE(bridge()->getIconBanner(engine::Size(2400, 100), 24), nullptr);
     std::vector<std::string> urls;
     std::vector<Bytes> images;

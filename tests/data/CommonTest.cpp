@@ -8,6 +8,7 @@
 #include "SettingDataManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/FrameTime.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
@@ -205,17 +206,17 @@ TEST_F(CommonTest, EveryShareSendsAFreshScreenshot) {
     Common::shareWithImage("first", ShareTypeTwitter);
     EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(screenshot))
         << "the capture waits for a frame";
-    engine::Director::getInstance()->mainLoop(1.0f / 60);
+    engine::Director::getInstance()->mainLoop(engine::FRAME_LENGTH);
     ASSERT_TRUE(engine::FileUtils::getInstance()->isFileExist(screenshot));
     // Something shows the picture, so the cache holds it.
     ASSERT_NE(engine::TextureCache::getInstance()->addImage(screenshot), nullptr);
 
     Common::shareWithImage("second", ShareTypeLine);
-    engine::Director::getInstance()->mainLoop(1.0f / 60);
+    engine::Director::getInstance()->mainLoop(engine::FRAME_LENGTH);
     EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(screenshot), nullptr);
     EXPECT_EQ(sharesSent(), (std::vector<std::string>{"share|com.twitter.android|first|" + screenshot,
                                                       "share|jp.naver.line.android|second|" + screenshot}));
     Common::shareWithImage("general", ShareTypeTweet);
-    engine::Director::getInstance()->mainLoop(1.0f / 60);
+    engine::Director::getInstance()->mainLoop(engine::FRAME_LENGTH);
     EXPECT_EQ(sharesSent(), (std::vector<std::string>{"postTweet|general|" + screenshot}));
 }
