@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "ClearScene.h"
 #include "CountUpLabel.h"
 #include "DataManager.h"
 #include "EscapeDataManager.h"
@@ -176,6 +177,15 @@ std::string ScriptTest::readStory(float maxSeconds) {
 
 engine::TransitionFade* ScriptTest::runningFade() const {
     return dynamic_cast<engine::TransitionFade*>(scene());
+}
+
+void ScriptTest::expectFadeToClearScene(float seconds) {
+    engine::TransitionFade* fade = runningFade();
+    ASSERT_NE(fade, nullptr) << "no fade to the clear scene";
+    EXPECT_FLOAT_EQ(fade->getDuration(), seconds);
+    EXPECT_EQ(fade->getFadeColor(), engine::Color3B::WHITE);
+    advance(seconds + 0.5f);
+    EXPECT_NE(app_->findNodeOfType<ClearScene>(), nullptr);
 }
 
 Scene* ScriptTest::scene() const {

@@ -72,6 +72,8 @@ protected:
     std::string readStory(float maxSeconds);
     // The scene-replacing fade on its way, or null.
     engine::TransitionFade* runningFade() const;
+    // Expects a fade through white of `seconds` on its way and lets it bring in the clear scene.
+    void expectFadeToClearScene(float seconds);
 
     std::unique_ptr<testing_support::HeadlessApp> app_;
     std::string room_;
