@@ -395,12 +395,7 @@ void HalloweenActionManager::pigStep(MainSprite* view, const Done& done) {
         cloud->setScale(0.1f);
         view->addChild(cloud);
     }
-    FiniteTimeAction* puff = StepActions::aimed(
-        cloud, Sequence::create(
-                   EaseIn::create(Spawn::create(FadeIn::create(0.3f), ScaleTo::create(0.3f, 1)), 1.5f),
-                   DelayTime::create(1),
-                   EaseOut::create(Spawn::create(FadeOut::create(0.3f), ScaleTo::create(0.3f, 0.1f)), 1.5f),
-                   RemoveSelf::create()));
+    FiniteTimeAction* puff = StepActions::cloudPuff(cloud);
     view->runAction(
         Sequence::create(Spawn::create(squeak, puff, limbs), StepActions::call([done] { done(true); })));
 }
