@@ -189,8 +189,8 @@ TEST_F(HalloweenCloseUpTest, TheCandyTurnsAndTellsItsStoryOverTheCloseUp) {
     advance(0.5f);
     app_->tap(HeadlessApp::worldCenter(closeUp->frameSprite));
 
-    EXPECT_TRUE(closeUp->itemSprite->isFrameDisplayed(
-        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("candy_1.png")));
+    EXPECT_EQ(closeUp->itemSprite->getSpriteFrame(),
+              engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("candy_1.png"));
     StoryLayer* story = nullptr;
     int blocking = 0;
     for (engine::Node* child : play->getChildren()) {

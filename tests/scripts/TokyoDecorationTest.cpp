@@ -123,8 +123,8 @@ TEST_F(TokyoDecorationTest, TheWheelTurnsWithItsMouseOnlyWithFlagTwentySix) {
     advance(0.1f);
     EXPECT_NEAR(mouse->getPositionY(), 55 + 2.2f, 0.01f);
     advance(0.15f);
-    EXPECT_TRUE(mouse->isFrameDisplayed(
-        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("anim_6_mouse_2.png")));
+    EXPECT_TRUE(mouse->getSpriteFrame() ==
+                engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("anim_6_mouse_2.png"));
     advance(1.25f);
     EXPECT_NEAR(view->getChildByName("sup_6_rotate.png")->getRotation(), -540, 0.5f);
     advance(600);
