@@ -28,20 +28,13 @@ protected:
 };
 
 TEST_F(HalloweenTapTest, EveryTapStepCompletesOnceWithItsSounds) {
-    struct Case {
-        const char* key;
-        int view;
-        std::vector<std::string> overlays;
-        float seconds;
-        Sounds sounds;
-    };
     const Sounds zombies = {"zombie_1.mp3", "zuzuzu.mp3",   "zombie_1.mp3",
                             "zuzuzu.mp3",   "zombie_1.mp3", "zuzuzu.mp3"};
     Sounds digging = {"p.mp3",        "dig.mp3", "dig.mp3",     "dig.mp3",      "za.mp3",
                       "za.mp3",       "za.mp3",  "zaa.mp3",     "zombie_0.mp3", "zaa.mp3",
                       "zombie_0.mp3", "zaa.mp3", "zombie_0.mp3"};
     digging.insert(digging.end(), zombies.begin(), zombies.end());
-    const Case cases[] = {
+    const std::vector<TapCase> cases = {
         {"candle", 23, {"sup_23_candle.png"}, 6, {"huo.mp3", "pinpon.mp3"}},
         {"candle", 23, {}, 6, {"huo.mp3", "pinpon.mp3"}},
         {"monkey",
@@ -59,19 +52,9 @@ TEST_F(HalloweenTapTest, EveryTapStepCompletesOnceWithItsSounds) {
         {"scop", 44, {}, 14.5f, digging},
         {"no_such_step", 14, {}, 0, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.key) + " with " + std::to_string(c.overlays.size()) + " overlays");
-        TearDown();
-        SetUp();
-        FixtureView* view = makeView(c.view, c.overlays);
-        Completion done;
-        tap(c.key, view, done);
-        advance(c.seconds + 2);
-        EXPECT_EQ(done.calls, 1);
-        EXPECT_TRUE(done.answer);
-        EXPECT_NEAR(done.frame, framesOf(c.seconds), 1);
-        EXPECT_EQ(sounds(), c.sounds);
-    }
+    expectTapsComplete(cases, [](auto& key, auto view, auto& done) {
+        HalloweenActionManager::getInstance()->touchAction(key, view, done);
+    });
 }
 
 TEST_F(HalloweenTapTest, TheCandleBurnsDownUnderTheRisingMoon) {
@@ -158,10 +141,7 @@ TEST_F(HalloweenTapTest, TheOpenedExitEndsTheGameThroughItsStories) {
     EXPECT_EQ(view->getChildByName("sup_1_open.png")->getOpacity(), 255);
     advance(0.4f);
     EXPECT_EQ(app_->findNodeOfType<StoryLayer>(), nullptr) << "the story waits 0.5 s";
-    EXPECT_EQ(readStory(2), "Story ending.");
-    EXPECT_EQ(music(), "bgm_ending.mp3");
-    EXPECT_EQ(readStory(2), "Story ending2.");
-    expectFadeToClearScene(5);
+    expectEndingChain(5);
     EXPECT_EQ(done.calls, 0) << "the ending never completes its tap";
 }
 

@@ -272,10 +272,7 @@ TEST_F(KidsRoomDecorationTest, TheDecoyTrainRunsBesideTrainOneOnceInViewTwelve) 
 TEST_F(KidsRoomDecorationTest, TheClearViewEndsTheGameOutsideTheMinigame) {
     FixtureView* view = makeView(9);
     decorate("clear", view);
-    EXPECT_EQ(readStory(2), "Story ending.");
-    EXPECT_EQ(music(), "bgm_ending.mp3");
-    EXPECT_EQ(readStory(2), "Story ending2.");
-    expectFadeToClearScene(5);
+    expectEndingChain(5);
 }
 
 TEST_F(KidsRoomDecorationTest, TheClearViewDoesNothingInTheMinigame) {

@@ -28,14 +28,7 @@ protected:
 };
 
 TEST_F(KidsRoomTapTest, EveryStepCompletesOnceWithItsSounds) {
-    struct Case {
-        const char* key;
-        int view;
-        std::vector<std::string> overlays;
-        float seconds;
-        Sounds sounds;
-    };
-    const Case cases[] = {
+    const std::vector<TapCase> cases = {
         {"handle_0", 26, {"sup_26_handle.png"}, 0.5f, {"kacha.mp3"}},
         {"handle_1", 26, {}, 0.5f, {"kacha.mp3"}},
         {"propeller_switch", 30, {}, 0.1f, {"kacha.mp3"}},
@@ -45,20 +38,12 @@ TEST_F(KidsRoomTapTest, EveryStepCompletesOnceWithItsSounds) {
         {"pendulum", 36, {}, 7, {"kacha.mp3", "pinpon.mp3"}},
         {"no_such_step", 15, {}, 0, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.key) + " with " + std::to_string(c.overlays.size()) + " overlays");
-        TearDown();
-        SetUp();
-        FixtureView* view = makeView(c.view, c.overlays);
-        KidsRoomActionManager::getInstance()->backAction("whiteboard", view);
-        Completion done;
-        tap(c.key, view, done);
-        advance(c.seconds + 2);
-        EXPECT_EQ(done.calls, 1);
-        EXPECT_TRUE(done.answer);
-        EXPECT_NEAR(done.frame, framesOf(c.seconds), 1);
-        EXPECT_EQ(sounds(), c.sounds);
-    }
+    expectTapsComplete(
+        cases,
+        [](auto& key, auto view, auto& done) {
+            KidsRoomActionManager::getInstance()->touchAction(key, view, done);
+        },
+        [](MainSprite* view) { KidsRoomActionManager::getInstance()->backAction("whiteboard", view); });
 }
 
 TEST_F(KidsRoomTapTest, TheHandleSlidesTheWindowAndSetsTheWhiteboardFlag) {

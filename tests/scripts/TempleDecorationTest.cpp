@@ -136,10 +136,7 @@ TEST_F(TempleDecorationTest, TheTanukiIsSmallOnceItHasCome) {
 TEST_F(TempleDecorationTest, TheClearViewEndsTheGameThroughItsStories) {
     FixtureView* view = makeView(9);
     decorate("clear", view);
-    EXPECT_EQ(readStory(2), "Story ending.");
-    EXPECT_EQ(music(), "bgm_ending.mp3");
-    EXPECT_EQ(readStory(2), "Story ending2.");
-    expectFadeToClearScene(5);
+    expectEndingChain(5);
 }
 
 TEST_F(TempleDecorationTest, TheClearViewDoesNotEndTheGameAgainInTheMinigame) {

@@ -41,15 +41,8 @@ protected:
 };
 
 TEST_F(TempleTapTest, EveryStepCompletesOnceWithItsSounds) {
-    struct Case {
-        const char* key;
-        int view;
-        std::vector<std::string> overlays;
-        float seconds;
-        Sounds sounds;
-    };
     const Sounds coin = {"p.mp3", "hyu.mp3", "chalin.mp3", "horror.mp3", "pinpon.mp3"};
-    const Case cases[] = {
+    const std::vector<TapCase> cases = {
         {"towel", 23, {"sup_23_stain.png"}, 3.5f, {"p.mp3", "goshigoshi.mp3", "pinpon.mp3"}},
         {"towel", 23, {}, 3.5f, {"p.mp3", "goshigoshi.mp3", "pinpon.mp3"}},
         {"money_0", 29, {}, 15.5f, coin},
@@ -61,19 +54,9 @@ TEST_F(TempleTapTest, EveryStepCompletesOnceWithItsSounds) {
         {"tanuki", 5, {}, 5, {"magic07.mp3", "pinpon.mp3"}},
         {"no_such_step", 5, {}, 0, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.key) + " with " + std::to_string(c.overlays.size()) + " overlays");
-        TearDown();
-        SetUp();
-        FixtureView* view = makeView(c.view, c.overlays);
-        Completion done;
-        tap(c.key, view, done);
-        advance(c.seconds + 2);
-        EXPECT_EQ(done.calls, 1);
-        EXPECT_TRUE(done.answer);
-        EXPECT_NEAR(done.frame, framesOf(c.seconds), 1);
-        EXPECT_EQ(sounds(), c.sounds);
-    }
+    expectTapsComplete(cases, [](auto& key, auto view, auto& done) {
+        TempleActionManager::getInstance()->touchAction(key, view, done);
+    });
 }
 
 TEST_F(TempleTapTest, TheMatchTurnsTheFirstSwitchAfterTwoSeconds) {

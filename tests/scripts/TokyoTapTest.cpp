@@ -26,17 +26,10 @@ protected:
 };
 
 TEST_F(TokyoTapTest, EveryStepCompletesOnceWithItsSounds) {
-    struct Case {
-        const char* key;
-        int view;
-        std::vector<std::string> overlays;
-        float seconds;
-        Sounds sounds;
-    };
     const Sounds twists = {"kacha_1.mp3", "kacha_1.mp3", "kacha_1.mp3"};
     const Sounds driver = {"p.mp3",       "kacha_1.mp3", "kacha_1.mp3", "kacha_1.mp3",
                            "kacha_1.mp3", "kacha_1.mp3", "kacha_1.mp3", "pinpon.mp3"};
-    const Case cases[] = {
+    const std::vector<TapCase> cases = {
         {"printer",
          24,
          {},
@@ -52,19 +45,9 @@ TEST_F(TokyoTapTest, EveryStepCompletesOnceWithItsSounds) {
         {"mouse", 6, {}, 3, {"p.mp3", "pinpon.mp3"}},
         {"no_such_step", 9, {}, 0, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.key) + " with " + std::to_string(c.overlays.size()) + " overlays");
-        TearDown();
-        SetUp();
-        FixtureView* view = makeView(c.view, c.overlays);
-        Completion done;
-        tap(c.key, view, done);
-        advance(c.seconds + 2);
-        EXPECT_EQ(done.calls, 1);
-        EXPECT_TRUE(done.answer);
-        EXPECT_NEAR(done.frame, framesOf(c.seconds), 1);
-        EXPECT_EQ(sounds(), c.sounds);
-    }
+    expectTapsComplete(cases, [](auto& key, auto view, auto& done) {
+        TokyoActionManager::getInstance()->touchAction(key, view, done);
+    });
 }
 
 TEST_F(TokyoTapTest, ThePrinterFeedsItsPaperInNineSeconds) {
