@@ -247,32 +247,33 @@ void MainSprite::addFlagSupplements() {
         }
     }
     const ValueVector covers = data()->getCoverNames();
-    struct Overlay {
+    const ValueMap supplements = data()->getSupplementsMap();
+    struct Entry {
         int id;
-        std::string frame;
+        const ValueVector* frames;
     };
-    std::vector<Overlay> overlays;
-    for (const auto& [key, frames] : data()->getSupplementsMap()) {
+    std::vector<Entry> entries;
+    for (const auto& [key, frames] : supplements) {
         const int id = static_cast<int>(engine::parseLeadingInteger(key));
-        if (id != 0 && !flagSet(id))
-            continue;
-        for (const Value& frame : frames.asValueVector()) {
-            const std::string name = frame.asString();
-            if (std::find(removed.begin(), removed.end(), name) == removed.end())
-                overlays.push_back({id, name});
-        }
+        if (id == 0 || flagSet(id))
+            entries.push_back({id, &frames.asValueVector()});
     }
     // Lower flag IDs lie under higher ones whatever the map's order; one list keeps its order.
-    std::stable_sort(overlays.begin(), overlays.end(),
-                     [](const Overlay& a, const Overlay& b) { return a.id < b.id; });
-    for (const Overlay& overlay : overlays) {
-        int zOrder = 0;
-        if (std::any_of(covers.begin(), covers.end(),
-                        [&](const Value& cover) { return cover.asString() == overlay.frame; })) {
-            engine::log("カバー追加");
-            zOrder = 1;
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.id < b.id; });
+    for (const Entry& entry : entries) {
+        for (const Value& item : *entry.frames) {
+            const std::string& frame = item.asString();
+            if (std::find(removed.begin(), removed.end(), frame) != removed.end())
+                continue;
+            int zOrder = 0;
+            if (std::any_of(covers.begin(), covers.end(),
+                            [&](const Value& cover) { return cover.asString() == frame; })) {
+                engine::log("カバー追加");
+                zOrder = 1;
+            }
+            addPicture(frame, zOrder, true);
         }
-        addPicture(overlay.frame, zOrder, true);
     }
 }
 

@@ -22,7 +22,6 @@ bool PromoteHintLayer::init() {
 }
 
 bool PromoteHintLayer::init(Callback callback) {
-    closedCallback = callback;
     if (!CustomAlert::init("INFORMATION", createMessage(), createButtonTexts(), std::move(callback)))
         return false;
     createCloseButton();
@@ -66,8 +65,8 @@ void PromoteHintLayer::createCloseButton() {
     auto* button = engine::MenuItemSprite::create(normal, pressed, [this](engine::Ref*) {
         isTapCancel = true;
         engine::RefPtr<PromoteHintLayer> keep(this);
-        if (closedCallback)
-            closedCallback(this);
+        if (callback_)
+            callback_(this);
         removeFromParent();
     });
     button->setName(kCloseButtonName);

@@ -26,5 +26,4 @@ public:
 
 private:
     bool isTapCancel = false;
-    Callback closedCallback;
 };

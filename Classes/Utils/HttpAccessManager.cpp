@@ -96,35 +96,75 @@ std::string parentOf(const std::string& name) {
     return slash == std::string::npos ? "" : name.substr(0, slash + 1);
 }
 
-// Written under a temporary name in the same folder and renamed over the old file, so that a
-// failed or short write never leaves a truncated file under the entry's name.
-bool writeFileAtomically(const std::string& path, const std::vector<unsigned char>& data) {
-    std::string temporary = path + ".unzip-XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) {
-        engine::log("ファイルを書き出せません%s: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    ::fchmod(descriptor, 0644);
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < data.size()) {
-        const ssize_t wrote = ::write(descriptor, data.data() + done, data.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0) {
-            ok = false;
-            break;
+// A file written under a temporary name in its own folder and renamed over the old file at the
+// end, so that a failed or short write never leaves a truncated file under the entry's name.
+class AtomicFile {
+public:
+    explicit AtomicFile(std::string path) : path_(std::move(path)), temporary_(path_ + ".unzip-XXXXXX") {
+        descriptor_ = ::mkstemp(temporary_.data());
+        if (descriptor_ < 0) {
+            error_ = errno;
+            return;
         }
-        done += static_cast<std::size_t>(wrote);
+        created_ = true;
+        ::fchmod(descriptor_, 0644);
     }
-    const int writeError = errno;
-    ok = ::close(descriptor) == 0 && ok;
-    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    engine::log("ファイルを書き出せません%s: %s", path.c_str(), std::strerror(ok ? errno : writeError));
-    ::unlink(temporary.c_str());
-    return false;
+    ~AtomicFile() {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+        if (created_ && !committed_)
+            ::unlink(temporary_.c_str());
+    }
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool write(const unsigned char* data, std::size_t size) {
+        while (size > 0 && error_ == 0) {
+            const ssize_t wrote = ::write(descriptor_, data, size);
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0) {
+                error_ = wrote < 0 ? errno : EIO;
+                break;
+            }
+            data += wrote;
+            size -= static_cast<std::size_t>(wrote);
+        }
+        return error_ == 0;
+    }
+
+    // Drops the file: commit then leaves the old one in place.
+    void abandon() {
+        if (error_ == 0)
+            error_ = ECANCELED;
+    }
+
+    // Ends the write; false (with a log line) when the new file is not in place.
+    bool commit() {
+        if (descriptor_ >= 0 && ::close(descriptor_) != 0 && error_ == 0)
+            error_ = errno;
+        descriptor_ = -1;
+        if (error_ == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0)
+            error_ = errno;
+        committed_ = error_ == 0;
+        if (!committed_ && error_ != ECANCELED)
+            engine::log("ファイルを書き出せません%s: %s", path_.c_str(), std::strerror(error_));
+        return committed_;
+    }
+
+private:
+    std::string path_;
+    std::string temporary_;
+    int descriptor_ = -1;
+    int error_ = 0;
+    bool created_ = false;
+    bool committed_ = false;
+};
+
+bool writeFileAtomically(const std::string& path, const std::vector<unsigned char>& data) {
+    AtomicFile file(path);
+    file.write(data.data(), data.size());
+    return file.commit();
 }
 
 void writeEntry(UnzipJob& job, const std::string& path, const std::vector<unsigned char>& data) {
@@ -166,8 +206,9 @@ uint64_t freeBytes(const std::string& folder) {
 // anything; the reads themselves stop at the bound too, as a declared size may lie.
 bool fitsOnDisk(const engine::ZipReader& reader, const UnzipJob& job) {
     uint64_t declared = 0;
+    // Summed without wrapping: two huge sizes must not add up to a small one.
     for (const auto& entry : reader.entries())
-        declared += entry.size;
+        declared = entry.size > UINT64_MAX - declared ? UINT64_MAX : declared + entry.size;
     if (declared > job.budget) {
         engine::log("zipの展開後のサイズ%lluが上限%lluを超えるため、展開しません。",
                     static_cast<unsigned long long>(declared), static_cast<unsigned long long>(job.budget));
@@ -207,9 +248,32 @@ bool unpackEntry(const std::shared_ptr<UnzipJob>& job, const engine::ZipReader& 
         engine::log("ディレクトリを作成できません%s%s", job->outputDir.c_str(), parentOf(name).c_str());
         return false;
     }
+    const std::string path = job->outputDir + name;
+    std::string error;
+    if (writeHere) {
+        // On the I/O queue the entry streams straight into its file: no entry is held whole.
+        engine::log("pushToWriteFile: %s", path.c_str());
+        AtomicFile file(path);
+        uint64_t written = 0;
+        const bool read = reader.readEntry(
+            index, job->budget,
+            [&](const uint8_t* bytes, std::size_t size) {
+                written += size;
+                return file.write(bytes, size);
+            },
+            error);
+        job->budget -= std::min(written, job->budget);
+        if (!read) {
+            engine::log("zipの項目[%s]を読めません: %s", entryNameForLog(name).c_str(), error.c_str());
+            file.abandon();
+        }
+        if (!file.commit())
+            return false;
+        engine::log("endOfWriteFile: %s", path.c_str());
+        return true;
+    }
     std::vector<unsigned char> data;
     data.reserve(static_cast<std::size_t>(std::min(entry.size, job->budget)));
-    std::string error;
     const bool read = reader.readEntry(
         index, job->budget,
         [&data](const uint8_t* bytes, std::size_t size) {
@@ -222,13 +286,7 @@ bool unpackEntry(const std::shared_ptr<UnzipJob>& job, const engine::ZipReader& 
         return false;
     }
     job->budget -= data.size();
-    const std::string path = job->outputDir + name;
-    if (writeHere) {
-        engine::log("pushToWriteFile: %s", path.c_str());
-        writeEntry(*job, path, data);
-    } else {
-        queueEntryWrite(job, path, std::move(data));
-    }
+    queueEntryWrite(job, path, std::move(data));
     return true;
 }
 

@@ -49,11 +49,6 @@ void FiniteTimeAction::step(float dt) {
     advance(std::isnan(dt) || dt < 0 ? 0.0 : static_cast<double>(dt));
 }
 
-double FiniteTimeAction::advance(double seconds) {
-    step(static_cast<float>(seconds));
-    return 0;
-}
-
 bool FiniteTimeAction::isInterrupted() const {
     if (!target_)
         return true;

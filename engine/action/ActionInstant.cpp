@@ -2,14 +2,9 @@
 
 namespace engine {
 
-void ActionInstant::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
-    done_ = false;
-}
-
 double ActionInstant::advance(double seconds) {
-    if (!done_) {
-        done_ = true;
+    if (!isDone()) {
+        markDone();
         update(1.0f);
     }
     return seconds;

@@ -10,13 +10,8 @@ class ActionInstant : public FiniteTimeAction {
 public:
     ActionInstant* clone() const override = 0;
 
-    void startWithTarget(Node* target) override;
-    bool isDone() const override { return done_; }
     // Fires once; the whole of the frame is left for what follows.
     double advance(double seconds) override;
-
-private:
-    bool done_ = false;
 };
 
 }  // namespace engine

@@ -24,15 +24,14 @@ std::vector<RefPtr<FiniteTimeAction>> ActionInterval::cloneMembers(
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     elapsed_ = 0;
-    done_ = false;
 }
 
 double ActionInterval::advance(double seconds) {
-    if (done_)
+    if (isDone())
         return seconds;
     elapsed_ += seconds;
     if (elapsed_ + TIME_TOLERANCE >= duration_) {
-        done_ = true;
+        markDone();
         update(1.0f);
         return elapsed_ - duration_;
     }
@@ -45,7 +44,7 @@ void ActionInterval::update(float) {}
 void ActionInterval::advanceToProgress(float progress) {
     const double goal = progress >= 1.0f ? duration_ : std::max(0.0f, progress) * duration_;
     const double ahead = goal - elapsed_;
-    if (ahead > 0 || (progress >= 1.0f && !done_))
+    if (ahead > 0 || (progress >= 1.0f && !isDone()))
         advance(std::max(ahead, 0.0));
 }
 

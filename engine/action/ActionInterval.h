@@ -22,7 +22,6 @@ public:
     ActionInterval* clone() const override = 0;
 
     void startWithTarget(Node* target) override;
-    bool isDone() const override { return done_; }
     // Adds the time and applies the progress through update(); composites override it to hand
     // the time on to their members.
     double advance(double seconds) override;
@@ -40,7 +39,6 @@ protected:
     static std::vector<RefPtr<FiniteTimeAction>> cloneMembers(const std::vector<FiniteTimeAction*>& actions);
 
     double elapsed_ = 0;
-    bool done_ = false;
 };
 
 }  // namespace engine

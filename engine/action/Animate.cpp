@@ -56,7 +56,7 @@ void Animate::stop() {
 }
 
 double Animate::advance(double seconds) {
-    if (done_)
+    if (isDone())
         return seconds;
     if (!target_)
         return 0;
@@ -64,12 +64,12 @@ double Animate::advance(double seconds) {
     loopTime_ += seconds;
     const unsigned int loops = animation_->getLoops();
     if (loops == 0 || frameStarts_.empty()) {
-        done_ = true;
+        markDone();
         return loopTime_;
     }
     while (loopTime_ + TIME_TOLERANCE >= loopDuration_) {
         if (loopsDone_ + 1 >= loops) {
-            done_ = true;
+            markDone();
             showFrame(frameStarts_.size() - 1);
             return loopTime_ - loopDuration_;
         }

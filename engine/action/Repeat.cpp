@@ -43,7 +43,7 @@ void Repeat::stop() {
 }
 
 double Repeat::advance(double seconds) {
-    if (done_)
+    if (isDone())
         return seconds;
     if (!target_)
         return 0;
@@ -63,7 +63,7 @@ double Repeat::advance(double seconds) {
         if (action_->getPreciseDuration() <= 0)
             return 0;
     }
-    done_ = true;
+    markDone();
     return remaining;
 }
 

@@ -44,7 +44,7 @@ void Sequence::stop() {
 }
 
 double Sequence::advance(double seconds) {
-    if (done_)
+    if (isDone())
         return seconds;
     if (!target_)
         return 0;
@@ -64,7 +64,7 @@ double Sequence::advance(double seconds) {
         currentStarted_ = false;
         ++current_;
     }
-    done_ = true;
+    markDone();
     return remaining;
 }
 

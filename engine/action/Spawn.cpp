@@ -49,7 +49,7 @@ void Spawn::stop() {
 }
 
 double Spawn::advance(double seconds) {
-    if (done_)
+    if (isDone())
         return seconds;
     if (!target_)
         return 0;
@@ -74,7 +74,7 @@ double Spawn::advance(double seconds) {
     }
     if (!allEnded)
         return 0;
-    done_ = true;
+    markDone();
     return remaining;
 }
 

@@ -50,7 +50,7 @@ void TargetedAction::stop() {
 }
 
 double TargetedAction::advance(double seconds) {
-    if (done_)
+    if (isDone())
         return seconds;
     if (!target_)
         return 0;
@@ -60,7 +60,7 @@ double TargetedAction::advance(double seconds) {
         return 0;
     actionRunning_ = false;
     action_->stop();
-    done_ = true;
+    markDone();
     return remaining;
 }
 

@@ -1,5 +1,7 @@
 // The game's single door to sound: forwards to the installed backend (a recording one until
-// the player installs a real one). An empty file name does nothing, whoever asks.
+// the player installs a real one). An empty file name does nothing, whoever asks. The backend
+// belongs to the main thread: a command from another thread (Java, the ad kits) is posted there
+// and runs in the next frame (playEffect then answers 0); the getters are main-thread only.
 #pragma once
 
 #include <memory>

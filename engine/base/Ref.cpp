@@ -3,17 +3,20 @@
 #include <algorithm>
 
 #include "engine/base/Assert.h"
+#include "engine/base/MainThread.h"
 
 namespace engine {
 
 Ref::~Ref() = default;
 
 void Ref::retain() {
+    ENGINE_ASSERT_MAIN_THREAD();
     ENGINE_ASSERT(referenceCount_ > 0, "retain of a released object");
     ++referenceCount_;
 }
 
 void Ref::release() {
+    ENGINE_ASSERT_MAIN_THREAD();
     ENGINE_ASSERT(referenceCount_ > 0, "release of a released object");
     if (--referenceCount_ == 0) {
         delete this;
@@ -31,10 +34,12 @@ AutoreleasePool& AutoreleasePool::getInstance() {
 }
 
 void AutoreleasePool::addObject(Ref* object) {
+    ENGINE_ASSERT_MAIN_THREAD();
     objects_.push_back(object);
 }
 
 void AutoreleasePool::clear() {
+    ENGINE_ASSERT_MAIN_THREAD();
     std::vector<Ref*> releasing;
     releasing.swap(objects_);
     for (Ref* object : releasing) {

@@ -1,6 +1,8 @@
 // Intrusive reference counting. Objects made by a `create(...)` factory start with one reference
 // held by the autorelease pool, which the director drains after every frame; whoever keeps an
-// object (a parent node, an action, a RefPtr) retains it.
+// object (a parent node, an action, a RefPtr) retains it. Counts are not atomic: reference-counted
+// objects and the pool belong to the main thread (engine/base/MainThread.h), and debug builds
+// assert it.
 #pragma once
 
 #include <cstddef>

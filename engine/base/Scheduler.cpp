@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/base/FrameTime.h"
 #include "engine/base/Log.h"
 
 namespace engine {
-
-namespace {
-// Frame times are floats: sixty of them need not add up to exactly one second.
-constexpr double kTimeTolerance = 1e-6;
-}  // namespace
 
 struct Scheduler::Timer {
     void* target = nullptr;
@@ -191,12 +187,12 @@ void Scheduler::tick(Timer& timer, double dt) {
     timer.elapsed += dt;
     double firedAfter = timer.elapsed;
     if (timer.waitingForDelay) {
-        if (timer.elapsed + kTimeTolerance < timer.delay)
+        if (timer.elapsed + TIME_TOLERANCE < timer.delay)
             return;
         timer.elapsed = std::max(0.0, timer.elapsed - timer.delay);
         timer.waitingForDelay = false;
     } else {
-        if (timer.elapsed + kTimeTolerance < timer.interval)
+        if (timer.elapsed + TIME_TOLERANCE < timer.interval)
             return;
         timer.elapsed = timer.interval > 0 ? std::max(0.0, timer.elapsed - timer.interval) : 0;
     }

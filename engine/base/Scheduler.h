@@ -1,6 +1,7 @@
 // Time-driven call-backs, owned by the director and stepped once per frame: timers with an
 // interval, a repeat count and a first delay, per-frame updates by priority, pausing per target,
-// and the queue through which other threads hand work to the main thread.
+// and the queue through which other threads hand work to the main thread. That queue is the
+// only part that other threads may call.
 #pragma once
 
 #include <cstdint>

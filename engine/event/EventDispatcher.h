@@ -3,7 +3,7 @@
 // node, those of z < 0 after it); fixed-priority listeners with a priority below 0 come before
 // them, the others after, lower priorities first. Listeners rest while their node is not running.
 // Listeners and nodes may be added and removed from inside any handler: the dispatch walks a
-// snapshot and keeps each listener and its node alive while they are called.
+// snapshot and keeps each listener and its node alive while they are called. Main thread only.
 #pragma once
 
 #include <cstdint>

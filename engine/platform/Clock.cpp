@@ -8,7 +8,7 @@ namespace {
 
 struct ClockOverride {
     std::mutex mutex;
-    std::function<int64_t()> epochSeconds;
+    std::function<int64_t()> epochMilliseconds;
 };
 
 ClockOverride& clockOverride() {
@@ -19,24 +19,34 @@ ClockOverride& clockOverride() {
 }  // namespace
 
 int64_t Clock::now() {
-    return nowMilliseconds() / 1000;
+    // Rounded down, also before 1970.
+    const int64_t milliseconds = nowMilliseconds();
+    return milliseconds / 1000 - (milliseconds % 1000 < 0 ? 1 : 0);
 }
 
 int64_t Clock::nowMilliseconds() {
     {
         ClockOverride& override = clockOverride();
         std::lock_guard lock(override.mutex);
-        if (override.epochSeconds)
-            return override.epochSeconds() * 1000;
+        if (override.epochMilliseconds)
+            return override.epochMilliseconds();
     }
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 void Clock::setOverride(std::function<int64_t()> epochSeconds) {
+    if (!epochSeconds) {
+        setMillisecondOverride(nullptr);
+        return;
+    }
+    setMillisecondOverride([epochSeconds = std::move(epochSeconds)] { return epochSeconds() * 1000; });
+}
+
+void Clock::setMillisecondOverride(std::function<int64_t()> epochMilliseconds) {
     ClockOverride& override = clockOverride();
     std::lock_guard lock(override.mutex);
-    override.epochSeconds = std::move(epochSeconds);
+    override.epochMilliseconds = std::move(epochMilliseconds);
 }
 
 std::tm Clock::localDate(int64_t epochSeconds) {

@@ -12,10 +12,12 @@ class Clock {
 public:
     // Epoch seconds, 64-bit.
     static int64_t now();
-    // Epoch milliseconds; under an override, the override's seconds times 1000.
+    // Epoch milliseconds, the override's own under a millisecond override.
     static int64_t nowMilliseconds();
-    // Replaces the system clock; nullptr restores it.
+    // Replace the system clock with one counting whole seconds or milliseconds; nullptr
+    // restores it.
     static void setOverride(std::function<int64_t()> epochSeconds);
+    static void setMillisecondOverride(std::function<int64_t()> epochMilliseconds);
     // The local civil date and time of an epoch second.
     static std::tm localDate(int64_t epochSeconds);
 };

@@ -1,8 +1,10 @@
 #include "engine/platform/Plist.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <pugixml.hpp>
 #include <tuple>
 
@@ -93,7 +95,10 @@ public:
     template <class... Args>
     bool fail(const char* format, Args... args) {
         char message[256];
-        std::snprintf(message, sizeof message, format, args...);
+        if constexpr (sizeof...(Args) == 0)
+            std::snprintf(message, sizeof message, "%s", format);
+        else
+            std::snprintf(message, sizeof message, format, args...);
         log("Plist: cannot read %.*s: %s", static_cast<int>(origin_.size()), origin_.data(), message);
         return false;
     }
@@ -242,29 +247,57 @@ std::size_t carriableSequenceLength(std::string_view text) {
     return 0;
 }
 
-// Escapes markup characters and the carriage return (which readers fold into a line feed). What
-// XML 1.0 cannot carry at all, even as a reference (other control characters, NUL among them,
-// bytes that are not UTF-8, surrogates, U+FFFE and U+FFFF), is written as U+FFFD and counted, so
-// that every reader can read the file and a text is never cut short at a NUL.
-void appendEscaped(std::string& out, std::string_view text, int& replaced) {
+bool needsNoReplacement(std::string_view text) {
     while (!text.empty()) {
         const char c = text.front();
         const std::size_t length = carriableSequenceLength(text);
-        if (c == '&') {
-            out += "&amp;";
-        } else if (c == '<') {
-            out += "&lt;";
-        } else if (c == '>') {
-            out += "&gt;";
-        } else if (c == '\r') {
-            out += "&#xD;";
-        } else if (length == 0 || (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n')) {
+        if (length == 0 || (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'))
+            return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+// The text with U+FFFD for each piece that XML 1.0 cannot carry at all, even as a reference (control
+// characters other than tab, line feed and carriage return, NUL among them; bytes that are not
+// UTF-8; surrogates; U+FFFE and U+FFFF), so that every reader can read the file and a text is
+// never cut short at a NUL. Counts the replacements.
+std::string carriable(std::string_view text, int& replaced) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const char c = text.front();
+        const std::size_t length = carriableSequenceLength(text);
+        if (length == 0 || (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
             out += kReplacementCharacter;
             ++replaced;
         } else {
             out.append(text.data(), length);
         }
         text.remove_prefix(length == 0 ? 1 : length);
+    }
+    return out;
+}
+
+// Escapes markup characters and the carriage return (which readers fold into a line feed).
+void appendEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '\r':
+                out += "&#xD;";
+                break;
+            default:
+                out += c;
+        }
     }
 }
 
@@ -288,7 +321,7 @@ public:
             case Value::Type::NONE:
             case Value::Type::STRING:
                 line(depth, "<string>");
-                appendEscaped(out_, value.asString(), replaced_);
+                writeText(value.asString());
                 out_ += "</string>\n";
                 break;
             case Value::Type::BOOLEAN:
@@ -325,12 +358,24 @@ public:
             return;
         }
         line(depth, "<dict>\n");
-        // std::map keeps the keys sorted already.
-        for (const auto& [key, value] : map) {
-            if (value.isNull())
-                continue;
-            writeKey(key, depth + 1);
-            write(value, depth + 1);
+        const bool keysCarriable = std::all_of(
+            map.begin(), map.end(), [](const auto& entry) { return needsNoReplacement(entry.first); });
+        if (keysCarriable) {
+            // std::map keeps the keys sorted already.
+            for (const auto& [key, value] : map) {
+                if (!value.isNull())
+                    writeEntry(key, value, depth + 1);
+            }
+        } else {
+            // Keys written as XML can carry them can change their order or become alike: the
+            // written keys stay sorted and unique, the first of a clash kept.
+            std::map<std::string, const Value*> written;
+            for (const auto& [key, value] : map) {
+                if (!value.isNull() && !written.emplace(carriable(key, replaced_), &value).second)
+                    log("Plist: two keys are alike once written as XML can carry them; the first is kept");
+            }
+            for (const auto& [key, value] : written)
+                writeEntry(key, *value, depth + 1);
         }
         line(depth, "</dict>\n");
     }
@@ -352,10 +397,18 @@ private:
         out_ += text;
     }
 
-    void writeKey(std::string_view key, int depth) {
+    void writeEntry(std::string_view key, const Value& value, int depth) {
         line(depth, "<key>");
-        appendEscaped(out_, key, replaced_);
+        appendEscaped(out_, key);
         out_ += "</key>\n";
+        write(value, depth);
+    }
+
+    void writeText(std::string_view text) {
+        if (needsNoReplacement(text))
+            appendEscaped(out_, text);
+        else
+            appendEscaped(out_, carriable(text, replaced_));
     }
 
     void writeIntKeyDict(const ValueMapIntKey& map, int depth) {

@@ -7,9 +7,6 @@
 #include <limits>
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/render/EmbeddedImageData.h"
-#include "engine/render/SdlImageDecoder.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
@@ -30,7 +27,6 @@ namespace {
 constexpr int kCircleSegments = 20;
 constexpr uint64_t kLineCacheFrames = 120;
 constexpr int kDefaultParticleSize = 32;
-constexpr std::size_t kStretchCacheBytes = 48u << 20;
 
 Color4B shownColor(const Node* node) {
     return Color4B(node->getDisplayedColor(), node->getDisplayedOpacity());
@@ -45,16 +41,7 @@ Color4B tinted(const Color4F& color, const Node* node) {
                    static_cast<uint8_t>(base.a * node->getDisplayedOpacity() / 255));
 }
 
-// A texture in the picture format the canvas itself has, so that blits need no conversion
-// (a software canvas blends such pixels on its fast path).
-SDL_Texture* uploadSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, converted ? converted : surface);
-    SDL_FreeSurface(converted);
-    return texture;
-}
-
-SDL_Texture* makeSoftDot(SDL_Renderer* renderer) {
+SdlTexturePtr makeSoftDot(SDL_Renderer* renderer) {
     SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, kDefaultParticleSize, kDefaultParticleSize, 32,
                                                       SDL_PIXELFORMAT_RGBA32);
     if (!dot)
@@ -69,57 +56,26 @@ SDL_Texture* makeSoftDot(SDL_Renderer* renderer) {
             row[x * 4 + 3] = static_cast<uint8_t>(std::lround(255 * fall));
         }
     }
-    SDL_Texture* texture = uploadSurface(renderer, dot);
+    SdlTexturePtr texture = TextureStore::upload(renderer, dot);
     SDL_FreeSurface(dot);
     if (texture)
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     return texture;
-}
-
-// Whether every pixel of an RGBA picture is fully opaque.
-bool isOpaque(SDL_Surface* surface) {
-    if (surface->format->format != SDL_PIXELFORMAT_RGBA32)
-        return false;
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < surface->w; ++x) {
-            if (row[4 * x + 3] != 255)
-                return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
-    : renderer_(renderer), fonts_(std::move(fonts)) {
+    : renderer_(renderer),
+      fonts_(std::move(fonts)),
+      textures_(renderer),
+      clipping_(renderer),
+      softDot_(makeSoftDot(renderer)) {
     if (!fonts_)
         fonts_ = std::make_shared<FontLibrary>();
-    defaultParticleTexture_ = makeSoftDot(renderer_);
-    SDL_RendererInfo info{};
-    softwareCanvas_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-SceneRenderer::~SceneRenderer() {
-    for (auto& [key, uploaded] : textures_)
-        SDL_DestroyTexture(uploaded.texture);
-    for (auto& [file, texture] : particleTextures_) {
-        if (texture != defaultParticleTexture_)
-            SDL_DestroyTexture(texture);
-    }
-    if (defaultParticleTexture_)
-        SDL_DestroyTexture(defaultParticleTexture_);
-    for (auto& [key, line] : lines_)
-        SDL_DestroyTexture(line.texture);
-    for (auto& [key, copy] : stretched_)
-        SDL_DestroyTexture(copy.texture);
-    for (ClippingLayer& layer : clippingLayers_) {
-        SDL_DestroyTexture(layer.content);
-        SDL_DestroyTexture(layer.mask);
-        SDL_DestroyTexture(layer.composed);
-    }
-}
+SceneRenderer::~SceneRenderer() = default;
 
 Size SceneRenderer::getCanvasSize() const {
     int width = 0;
@@ -149,17 +105,7 @@ void SceneRenderer::drawScene(Node* scene) {
         run(commands);
     }
     dropUnusedLines();
-    dropUnusedStretches();
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.owner.expired()) {
-            forgetStretchesOf(it->second.texture);
-            opaqueTextures_.erase(it->second.texture);
-            SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    textures_.endFrame(frame_);
 }
 
 void SceneRenderer::collectScene(Node* scene, CommandList& out) {
@@ -286,7 +232,7 @@ void SceneRenderer::drawSprite(Sprite* sprite, const AffineTransform& toWorld) {
         quad(nullptr, corners, none, shownColor(sprite));
         return;
     }
-    SDL_Texture* sdlTexture = textureOf(texture);
+    SDL_Texture* sdlTexture = textures_.textureOf(texture);
     if (!sdlTexture)
         return;
 
@@ -389,7 +335,9 @@ void SceneRenderer::drawDrawNode(DrawNode* node, const AffineTransform& toWorld)
 }
 
 void SceneRenderer::drawParticles(ParticleSystem* particles, const AffineTransform& toWorld) {
-    SDL_Texture* texture = particleTexture(particles);
+    SDL_Texture* texture = particles->getTexture() ? textures_.textureOf(particles->getTexture()) : nullptr;
+    if (!texture)
+        texture = softDot_.get();
     if (texture) {
         // Additive particles (destination factor ONE) glow; the rest blend.
         SDL_SetTextureBlendMode(
@@ -416,6 +364,9 @@ void SceneRenderer::drawParticles(ParticleSystem* particles, const AffineTransfo
             corners[i] = shift + toWorld.apply(particle.position + offsets[i]);
         quad(texture, corners, uv, tinted(particle.color, particles));
     }
+    // The picture may be a sprite's too, which blends.
+    if (texture)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 // ---- clipping -------------------------------------------------------------------------------
@@ -468,101 +419,49 @@ void SceneRenderer::drawScissored(const Rect& worldBounds, CommandList& content)
 
 void SceneRenderer::drawClipped(ClippingNode* clip, const Rect& stencilBounds, CommandList& content,
                                 CommandList& stencil) {
+    const Size canvas = getCanvasSize();
+    ClippingComposer::Piece piece;
+    piece.canvasWidth = static_cast<int>(canvas.width);
+    piece.canvasHeight = static_cast<int>(canvas.height);
     if (!clip->getStencil()) {
         run(content);
         return;
     }
-    int width = 0;
-    int height = 0;
-    const Size canvas = getCanvasSize();
-    width = static_cast<int>(canvas.width);
-    height = static_cast<int>(canvas.height);
-    if (width <= 0 || height <= 0)
+    if (piece.canvasWidth <= 0 || piece.canvasHeight <= 0)
         return;
-
-    if (clippingLayers_.size() <= static_cast<std::size_t>(clippingDepth_))
-        clippingLayers_.resize(clippingDepth_ + 1);
-    ClippingLayer& layer = clippingLayers_[clippingDepth_];
-    if (layer.width != width || layer.height != height || !layer.content) {
-        SDL_DestroyTexture(layer.content);
-        SDL_DestroyTexture(layer.mask);
-        SDL_DestroyTexture(layer.composed);
-        layer = {};
-        layer.content =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-        layer.mask =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-        layer.composed = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                           width, height);
-        layer.width = width;
-        layer.height = height;
-        if (!layer.content || !layer.mask || !layer.composed) {
-            log("render: clipping needs drawing into textures: %s", SDL_GetError());
-            run(content);
-            return;
-        }
-        SDL_SetTextureBlendMode(layer.composed, SDL_BLENDMODE_BLEND);
-    }
+    piece.depth = clippingDepth_;
+    piece.inverted = clip->isInverted();
+    piece.alphaThreshold = clip->getAlphaThreshold();
     // Content shows only inside the stencil, so only that part of the picture is worked on;
     // inverted, the content shows everywhere else too.
-    const bool inverted = clip->isInverted();
-    SDL_Rect area{0, 0, width, height};
-    if (!inverted) {
+    piece.area = {0, 0, piece.canvasWidth, piece.canvasHeight};
+    if (!piece.inverted) {
         const Vec2Screen topLeft = toScreen(Vec2(stencilBounds.getMinX(), stencilBounds.getMaxY()));
         const SDL_Rect wanted{static_cast<int>(std::floor(topLeft.x)) - 1,
                               static_cast<int>(std::floor(topLeft.y)) - 1,
                               static_cast<int>(std::ceil(stencilBounds.size.width)) + 3,
                               static_cast<int>(std::ceil(stencilBounds.size.height)) + 3};
-        const SDL_Rect whole = area;
-        if (!SDL_IntersectRect(&wanted, &whole, &area))
+        const SDL_Rect whole = piece.area;
+        if (!SDL_IntersectRect(&wanted, &whole, &piece.area))
             return;
     }
-    ++stats_.clippingPasses;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    std::vector<uint32_t> contentPixels(static_cast<std::size_t>(area.w) * area.h);
-    std::vector<uint32_t> maskPixels(contentPixels.size());
-
-    auto drawInto = [&](SDL_Texture* target, CommandList& commands, std::vector<uint32_t>& pixels) {
-        SDL_SetRenderTarget(renderer_, target);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
-        SDL_RenderSetClipRect(renderer_, &area);
+    const auto nested = [this](CommandList& commands) {
         ++clippingDepth_;
         run(commands);
         --clippingDepth_;
-        SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), area.w * 4);
-        SDL_RenderSetClipRect(renderer_, nullptr);
     };
-    drawInto(layer.content, content, contentPixels);
-    // An alpha threshold of 1 or more takes the stencil's whole shapes, not its picture's alpha.
-    const float threshold = clip->getAlphaThreshold();
-    const bool wasGeometryOnly = stencilGeometryOnly_;
-    stencilGeometryOnly_ = threshold >= 1;
-    drawInto(layer.mask, stencil, maskPixels);
-    stencilGeometryOnly_ = wasGeometryOnly;
-    SDL_SetRenderTarget(renderer_, previous);
-
-    const uint32_t limit =
-        threshold >= 1 ? 0 : static_cast<uint32_t>(std::clamp(threshold, 0.0f, 1.0f) * 255);
-    for (std::size_t i = 0; i < contentPixels.size(); ++i) {
-        const uint32_t maskAlpha = maskPixels[i] >> 24;
-        const bool inside = maskAlpha > limit;
-        const uint32_t pixel = contentPixels[i];
-        const uint32_t alpha = pixel >> 24;
-        if (inside == inverted || alpha == 0) {
-            contentPixels[i] = 0;
-            continue;
-        }
-        // Drawing onto a clear target left the colours multiplied by their alpha: undo that so
-        // the piece blends over the scene like its nodes would have.
-        auto channel = [&](int shift) {
-            return std::min<uint32_t>(255, ((pixel >> shift) & 0xff) * 255 / alpha);
-        };
-        contentPixels[i] = (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
-    }
-    SDL_UpdateTexture(layer.composed, &area, contentPixels.data(), area.w * 4);
-    SDL_RenderCopy(renderer_, layer.composed, &area, &area);
+    const auto drawStencil = [&] {
+        // An alpha threshold of 1 or more takes the stencil's whole shapes, not its picture's alpha.
+        const bool wasGeometryOnly = stencilGeometryOnly_;
+        stencilGeometryOnly_ = piece.alphaThreshold >= 1;
+        nested(stencil);
+        stencilGeometryOnly_ = wasGeometryOnly;
+    };
+    if (clipping_.compose(
+            piece, [&] { nested(content); }, drawStencil))
+        ++stats_.clippingPasses;
+    else
+        run(content);
 }
 
 // ---- primitives -----------------------------------------------------------------------------
@@ -593,7 +492,7 @@ void SceneRenderer::quad(SDL_Texture* texture, const Vec2 corners[4], const floa
     if (!texture)
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // An opaque picture may have been copied unblended last time; turned or faded it blends.
-    if (texture && opaqueTextures_.count(texture) > 0)
+    if (texture && textures_.isOpaque(texture))
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     if (drawUpright(texture, vertices, drawn))
         return;
@@ -667,11 +566,11 @@ bool SceneRenderer::drawUpright(SDL_Texture* texture, const SDL_Vertex vertices[
     // Opaque pictures drawn unfaded need no blending at all; the rest keep their own mode.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(texture, &mode);
-    if (opaqueTextures_.count(texture) > 0 && color.a == 255)
+    if (textures_.isOpaque(texture) && color.a == 255)
         mode = SDL_BLENDMODE_NONE;
     SDL_Rect copied = source;
     SDL_RendererFlip copiedFlip = flip;
-    if (SDL_Texture* stretched = stretchedCopy(texture, source, target, flip)) {
+    if (SDL_Texture* stretched = textures_.stretchedCopy(texture, source, target, flip, frame_)) {
         texture = stretched;
         copied = {0, 0, source.w, source.h};
         SDL_QueryTexture(texture, nullptr, nullptr, &copied.w, &copied.h);
@@ -683,70 +582,6 @@ bool SceneRenderer::drawUpright(SDL_Texture* texture, const SDL_Vertex vertices[
     SDL_RenderCopyExF(renderer_, texture, &copied, &target, 0, nullptr, copiedFlip);
     stats_.triangles += 2;
     return true;
-}
-
-SDL_Texture* SceneRenderer::stretchedCopy(SDL_Texture* texture, const SDL_Rect& source,
-                                          const SDL_FRect& target, SDL_RendererFlip flip) {
-    // A software canvas blends unscaled copies on its fast path but scaled ones pixel by
-    // pixel; a picture drawn at one size frame after frame is stretched once and kept.
-    if (!softwareCanvas_)
-        return nullptr;
-    const int wide = static_cast<int>(std::lround(target.w));
-    const int high = static_cast<int>(std::lround(target.h));
-    if (wide <= 0 || high <= 0 || (wide == source.w && high == source.h && flip == SDL_FLIP_NONE))
-        return nullptr;
-    const StretchKey key{texture, source.x, source.y, source.w, source.h, wide, high, static_cast<int>(flip)};
-    if (auto found = stretched_.find(key); found != stretched_.end()) {
-        found->second.lastFrame = frame_;
-        return found->second.texture;
-    }
-    const std::size_t bytes = static_cast<std::size_t>(wide) * high * 4;
-    if (stretchedBytes_ + bytes > kStretchCacheBytes)
-        return nullptr;
-    SDL_Texture* made =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, wide, high);
-    if (!made)
-        return nullptr;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, made);
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(texture, &mode);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    const SDL_Rect whole{0, 0, wide, high};
-    SDL_RenderCopyEx(renderer_, texture, &source, &whole, 0, nullptr, flip);
-    SDL_SetTextureBlendMode(texture, mode);
-    SDL_SetRenderTarget(renderer_, previous);
-    stretched_[key] = {made, frame_, bytes};
-    stretchedBytes_ += bytes;
-    return made;
-}
-
-void SceneRenderer::forgetStretchesOf(SDL_Texture* texture) {
-    for (auto it = stretched_.begin(); it != stretched_.end();) {
-        if (it->first.texture == texture) {
-            SDL_DestroyTexture(it->second.texture);
-            stretchedBytes_ -= it->second.bytes;
-            it = stretched_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-void SceneRenderer::dropUnusedStretches() {
-    for (auto it = stretched_.begin(); it != stretched_.end();) {
-        // Only what the last two frames drew stays: a picture whose size is animated makes a
-        // new copy every frame, and those must not pile up.
-        if (it->second.lastFrame + 1 < frame_) {
-            SDL_DestroyTexture(it->second.texture);
-            stretchedBytes_ -= it->second.bytes;
-            it = stretched_.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 void SceneRenderer::fillPolygon(const std::vector<Vec2>& world, const Color4B& color) {
@@ -797,74 +632,6 @@ void SceneRenderer::fillCircle(const Vec2& centre, float radius, const Color4B& 
 
 // ---- textures -------------------------------------------------------------------------------
 
-SDL_Texture* SceneRenderer::textureOf(Texture2D* texture) {
-    const std::shared_ptr<void>& picture = texture->getBackendData();
-    SDL_Surface* surface = SdlImageDecoder::surfaceOf(*texture);
-    if (!picture || !surface) {
-        if (reportedUndecoded_.insert(texture).second) {
-            log("render: no picture for texture %s; its sprites are not drawn", texture->getPath().c_str());
-        }
-        return nullptr;
-    }
-    auto found = textures_.find(picture.get());
-    if (found != textures_.end() && !found->second.owner.expired())
-        return found->second.texture;
-    if (found != textures_.end()) {
-        forgetStretchesOf(found->second.texture);
-        opaqueTextures_.erase(found->second.texture);
-        SDL_DestroyTexture(found->second.texture);
-        textures_.erase(found);
-    }
-    SDL_Texture* uploaded = uploadSurface(renderer_, surface);
-    if (!uploaded) {
-        log("render: cannot upload texture %s: %s", texture->getPath().c_str(), SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
-    if (isOpaque(surface))
-        opaqueTextures_.insert(uploaded);
-    textures_[picture.get()] = {picture, uploaded};
-    return uploaded;
-}
-
-SDL_Texture* SceneRenderer::particleTexture(const ParticleSystem* particles) {
-    const std::string& file = particles->getTextureFileName();
-    const bool embedded = particles->hasEmbeddedTexture();
-    if (file.empty() && !embedded)
-        return defaultParticleTexture_;
-    const std::string key = file + "|" + (embedded ? particles->getPlistFile() : std::string());
-    if (auto found = particleTextures_.find(key); found != particleTextures_.end())
-        return found->second;
-
-    // The named picture when it is there, else the one the file carries inside.
-    auto* files = FileUtils::getInstance();
-    SDL_Surface* surface = nullptr;
-    if (const std::string path = file.empty() ? std::string() : files->fullPathForFilename(file);
-        !path.empty())
-        surface = SdlImageDecoder::decode(files->getDataFromFile(path), file.c_str());
-    if (!surface && embedded) {
-        const ValueMap plist = files->getValueMapFromFile(particles->getPlistFile());
-        const std::vector<uint8_t> bytes =
-            EmbeddedImageData::decode(valueAt(plist, "textureImageData").asString());
-        if (bytes.empty())
-            log("render: the picture inside %s is broken", particles->getPlistFile().c_str());
-        else
-            surface = SdlImageDecoder::decode(bytes, particles->getPlistFile().c_str());
-    }
-    SDL_Texture* texture = defaultParticleTexture_;
-    if (surface) {
-        if (SDL_Texture* uploaded = uploadSurface(renderer_, surface))
-            texture = uploaded;
-        SDL_FreeSurface(surface);
-    } else {
-        log("render: no particle picture for %s; drawing soft dots",
-            file.empty() ? particles->getPlistFile().c_str() : file.c_str());
-    }
-    particleTextures_[key] = texture;
-    return texture;
-}
-
 SDL_Texture* SceneRenderer::lineTexture(const std::string& text, const std::string& fontPath, float size,
                                         bool bold, int& width, int& height) {
     if (text.empty())
@@ -874,25 +641,24 @@ SDL_Texture* SceneRenderer::lineTexture(const std::string& text, const std::stri
     if (found == lines_.end()) {
         CachedLine line;
         if (SDL_Surface* surface = fonts_->renderLine(text, fontPath, size, bold)) {
-            line.texture = uploadSurface(renderer_, surface);
+            line.texture = TextureStore::upload(renderer_, surface);
             line.width = surface->w;
             line.height = surface->h;
             SDL_FreeSurface(surface);
             if (line.texture)
-                SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureBlendMode(line.texture.get(), SDL_BLENDMODE_BLEND);
         }
-        found = lines_.emplace(key, line).first;
+        found = lines_.emplace(key, std::move(line)).first;
     }
     found->second.lastFrame = frame_;
     width = found->second.width;
     height = found->second.height;
-    return found->second.texture;
+    return found->second.texture.get();
 }
 
 void SceneRenderer::dropUnusedLines() {
     for (auto it = lines_.begin(); it != lines_.end();) {
         if (frame_ - it->second.lastFrame > kLineCacheFrames) {
-            SDL_DestroyTexture(it->second.texture);
             it = lines_.erase(it);
         } else {
             ++it;

@@ -2,7 +2,8 @@
 // with the same code. It walks the tree in draw order (children below zero, the node, the
 // rest), orders what it found by global z, and draws every kind of node as textured, tinted
 // and faded quads: transformed ones as triangles (SDL_RenderGeometry), upright ones as copies.
-// Clipping composes its content through a mask; scroll views clip to their rectangle.
+// Clipping composes its content through a mask (ClippingComposer); scroll views clip to their
+// rectangle. The SDL textures it draws with belong to its TextureStore and its own caches.
 #pragma once
 
 #include <SDL_rect.h>
@@ -18,7 +19,10 @@
 
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Types.h"
+#include "engine/render/ClippingComposer.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/SdlTexture.h"
+#include "engine/render/TextureStore.h"
 
 namespace engine {
 
@@ -81,17 +85,11 @@ private:
     // coordinates 0..1 in the same order.
     void quad(SDL_Texture* texture, const Vec2 corners[4], const float uv[8], const Color4B& color);
     bool drawUpright(SDL_Texture* texture, const SDL_Vertex vertices[4], const Color4B& color);
-    SDL_Texture* stretchedCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target,
-                               SDL_RendererFlip flip);
-    void forgetStretchesOf(SDL_Texture* texture);
-    void dropUnusedStretches();
     void fillPolygon(const std::vector<Vec2>& world, const Color4B& color);
     void fillSegment(const Vec2& from, const Vec2& to, float halfWidth, const Color4B& color);
     void fillCircle(const Vec2& centre, float radius, const Color4B& color);
     void submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices);
 
-    SDL_Texture* textureOf(Texture2D* texture);
-    SDL_Texture* particleTexture(const ParticleSystem* particles);
     SDL_Texture* lineTexture(const std::string& text, const std::string& fontPath, float size, bool bold,
                              int& width, int& height);
     void dropUnusedLines();
@@ -110,46 +108,19 @@ private:
     bool stencilGeometryOnly_ = false;
     int clippingDepth_ = 0;
 
-    struct UploadedTexture {
-        std::weak_ptr<void> owner;  // the texture's decoded picture; expired when it is gone
-        SDL_Texture* texture = nullptr;
-    };
-    std::map<const void*, UploadedTexture> textures_;
-    bool softwareCanvas_ = false;
-    struct StretchKey {
-        SDL_Texture* texture;
-        int x, y, w, h, wide, high, flip;
-        auto operator<=>(const StretchKey&) const = default;
-    };
-    struct Stretched {
-        SDL_Texture* texture = nullptr;
-        uint64_t lastFrame = 0;
-        std::size_t bytes = 0;
-    };
-    std::map<StretchKey, Stretched> stretched_;
-    std::size_t stretchedBytes_ = 0;
-    std::set<SDL_Texture*> opaqueTextures_;  // drawn without blending when not faded
-    std::set<const Texture2D*> reportedUndecoded_;
+    TextureStore textures_;
+    ClippingComposer clipping_;
     std::set<std::string> reportedMissing_;
-    std::map<std::string, SDL_Texture*> particleTextures_;
-    SDL_Texture* defaultParticleTexture_ = nullptr;
+    // What particles without a picture of their own show.
+    SdlTexturePtr softDot_;
 
     struct CachedLine {
-        SDL_Texture* texture = nullptr;
+        SdlTexturePtr texture;
         int width = 0;
         int height = 0;
         uint64_t lastFrame = 0;
     };
     std::map<std::tuple<std::string, int, bool, std::string>, CachedLine> lines_;
-
-    struct ClippingLayer {
-        SDL_Texture* content = nullptr;
-        SDL_Texture* mask = nullptr;
-        SDL_Texture* composed = nullptr;
-        int width = 0;
-        int height = 0;
-    };
-    std::vector<ClippingLayer> clippingLayers_;
 };
 
 }  // namespace engine

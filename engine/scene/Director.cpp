@@ -2,6 +2,7 @@
 
 #include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/base/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/DrawingView.h"
@@ -29,6 +30,7 @@ Director::Director()
       eventDispatcher_(std::make_unique<EventDispatcher>()),
       winSize_(kDefaultWinSize),
       captureBackend_(std::make_shared<HeadlessCaptureBackend>()) {
+    markMainThread();
     scheduleActionManager();
 }
 
@@ -319,7 +321,7 @@ void Director::reset() {
     scheduleActionManager();
     paused_ = false;
     animating_ = true;
-    animationInterval_ = 1.0 / 60;
+    animationInterval_ = FRAME_LENGTH;
     totalFrames_ = 0;
     deltaTime_ = 0;
     drawFrame_ = nullptr;

@@ -1,6 +1,8 @@
 // Runs the game: owns the scene stack, the scheduler, the action manager and the event
 // dispatcher, and performs one frame per mainLoop(dt). Scene switches requested during a frame
-// or between frames take effect in the next switch point of mainLoop.
+// or between frames take effect in the next switch point of mainLoop. The thread that makes the
+// director is the engine's main thread (engine/base/MainThread.h); other threads hand it work
+// through the scheduler's posted queue.
 #pragma once
 
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/FrameTime.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
@@ -127,7 +130,7 @@ protected:
 
     std::atomic<bool> paused_ = false;
     std::atomic<bool> animating_ = true;
-    double animationInterval_ = 1.0 / 60;
+    double animationInterval_ = FRAME_LENGTH;
     uint64_t totalFrames_ = 0;
     float deltaTime_ = 0;
     std::function<void()> drawFrame_;

@@ -7,6 +7,7 @@
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/base/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
@@ -480,6 +481,7 @@ void Node::schedule(ScheduleCallback callback, float interval, const std::string
 
 void Node::schedule(ScheduleCallback callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (!callback) {
         log("Node::schedule: no call-back for the key \"%s\"", key.c_str());
         return;

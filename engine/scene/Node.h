@@ -2,7 +2,7 @@
 // rotation, skew), colour and opacity cascading to children when enabled, children ordered by
 // local z and arrival, the running state that gates its actions, schedules and listeners, and
 // the conversions between its own space and the world. Nodes hold no drawing code: the renderer
-// walks the tree in draw order from outside.
+// walks the tree in draw order from outside. A main-thread object (engine/base/MainThread.h).
 #pragma once
 
 #include <cstdint>

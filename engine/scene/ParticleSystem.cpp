@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
+#include <limits>
 #include <numbers>
 #include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/EmbeddedImageData.h"
+#include "engine/scene/TextureCache.h"
 
 namespace engine {
 
@@ -151,13 +156,67 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
     textureFileName_ =
         texture.empty() ? std::string() : (texture.front() == '/' ? texture : folder + texture);
     embeddedTexture_ = !valueAt(dictionary, "textureImageData").asString().empty();
+    loadTexture(dictionary);
     return true;
+}
+
+Texture2D* ParticleSystem::namedTexture() const {
+    if (textureFileName_.empty() || FileUtils::getInstance()->fullPathForFilename(textureFileName_).empty())
+        return nullptr;
+    return TextureCache::getInstance()->addImage(textureFileName_);
+}
+
+void ParticleSystem::loadTexture(const ValueMap& dictionary) {
+    texture_ = namedTexture();
+    if (texture_ || !embeddedTexture_)
+        return;
+    // Decoded once per particle file, however many systems are made from it; a description
+    // that comes from no file has no name to keep it under.
+    const std::string key = plistFile_.empty() ? std::string() : plistFile_ + "#textureImageData";
+    TextureCache* cache = TextureCache::getInstance();
+    if (Texture2D* decoded = key.empty() ? nullptr : cache->getTextureForKey(key)) {
+        texture_ = decoded;
+        return;
+    }
+    const std::vector<uint8_t> bytes =
+        EmbeddedImageData::decode(valueAt(dictionary, "textureImageData").asString());
+    if (bytes.empty()) {
+        log("ParticleSystem: the picture inside %s is broken", plistFile_.c_str());
+        return;
+    }
+    texture_ = cache->addImageData(bytes, key);
+}
+
+void ParticleSystem::setTextureFileName(const std::string& file) {
+    textureFileName_ = file;
+    // A name that finds no picture keeps the one shown.
+    if (Texture2D* named = namedTexture())
+        texture_ = named;
+}
+
+int ParticleSystem::getParticleLimit() {
+    const std::string setting = Settings::getInstance()->getString(PARTICLE_LIMIT_SETTING);
+    char* end = nullptr;
+    const long limit = setting.empty() ? 0 : std::strtol(setting.c_str(), &end, 10);
+    if (setting.empty() || *end != '\0' || limit <= 0 || limit > std::numeric_limits<int>::max())
+        return DEFAULT_PARTICLE_LIMIT;
+    return static_cast<int>(limit);
+}
+
+int ParticleSystem::boundedTotal(int requested) const {
+    const int limit = getParticleLimit();
+    if (requested > limit) {
+        log("ParticleSystem: \"%s\" asks for %d particles; %d are kept (setting \"%s\")", plistFile_.c_str(),
+            requested, limit, PARTICLE_LIMIT_SETTING);
+        return limit;
+    }
+    return std::max(0, requested);
 }
 
 bool ParticleSystem::initWithTotalParticles(int totalParticles) {
     if (!Node::init())
         return false;
-    totalParticles_ = std::max(0, totalParticles);
+    totalParticles_ = boundedTotal(totalParticles);
     particles_.clear();
     particles_.reserve(static_cast<std::size_t>(totalParticles_));
     active_ = true;
@@ -193,7 +252,7 @@ Vec2 ParticleSystem::getParticleDrawPosition(const Particle& particle) const {
 }
 
 void ParticleSystem::setTotalParticles(int total) {
-    totalParticles_ = std::max(0, total);
+    totalParticles_ = boundedTotal(total);
     if (static_cast<int>(particles_.size()) > totalParticles_)
         particles_.resize(static_cast<std::size_t>(totalParticles_));
 }
@@ -308,26 +367,33 @@ void ParticleSystem::update(float dt) {
             const float interval = 1.0f / emissionRate_;
             if (!isFull())
                 emitCounter_ += dt;
-            while (!isFull() && emitCounter_ > interval) {
+            // At most the free places of one frame: particles that live no time take no place,
+            // and with a huge rate the interval no longer shrinks the counter.
+            std::size_t tries = isFull() ? 0 : static_cast<std::size_t>(totalParticles_) - particles_.size();
+            for (; tries > 0 && !isFull() && emitCounter_ > interval; --tries) {
                 addParticle();
                 emitCounter_ -= interval;
             }
+            if (tries == 0 && !isFull())
+                emitCounter_ = 0;
         }
         elapsed_ += dt;
         if (duration_ != DURATION_INFINITY && duration_ < elapsed_)
             stopSystem();
     }
 
-    for (std::size_t i = 0; i < particles_.size();) {
-        Particle& particle = particles_[i];
+    // The living move up over the dead in one pass, in their order.
+    std::size_t living = 0;
+    for (Particle& particle : particles_) {
         particle.timeToLive -= dt;
-        if (particle.timeToLive > 0) {
-            updateParticle(particle, dt);
-            ++i;
-        } else {
-            particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+        if (!(particle.timeToLive > 0))
+            continue;
+        updateParticle(particle, dt);
+        if (&particles_[living] != &particle)
+            particles_[living] = particle;
+        ++living;
     }
+    particles_.resize(living);
 
     if (!active_ && particles_.empty() && autoRemoveOnFinish_ && getParent()) {
         // Kept alive until the frame ends: this very update call is still on the stack.

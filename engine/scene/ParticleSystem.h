@@ -11,6 +11,7 @@
 #include "engine/base/Types.h"
 #include "engine/base/Value.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Texture2D.h"
 
 namespace engine {
 
@@ -25,6 +26,12 @@ public:
     static constexpr float START_SIZE_EQUAL_TO_END_SIZE = -1;
     static constexpr float START_RADIUS_EQUAL_TO_END_RADIUS = -1;
     static constexpr uint32_t DEFAULT_SEED = 20240611u;
+    // No system holds more particles than the setting of this name (a positive whole number)
+    // allows, or than the default when it is unset: a file asking for more is cut down with a
+    // log line rather than reserving gigabytes.
+    static constexpr const char* PARTICLE_LIMIT_SETTING = "ParticleLimit";
+    static constexpr int DEFAULT_PARTICLE_LIMIT = 10000;
+    static int getParticleLimit();
 
     struct Particle {
         Vec2 position;       // relative to where it was emitted from
@@ -160,8 +167,12 @@ public:
 
     // The particle picture named by the file (resolved beside it); "" when none.
     const std::string& getTextureFileName() const { return textureFileName_; }
-    void setTextureFileName(const std::string& file) { textureFileName_ = file; }
+    // Names another picture and loads it.
+    void setTextureFileName(const std::string& file);
     bool hasEmbeddedTexture() const { return embeddedTexture_; }
+    // The picture the particles show, loaded with the particle file: the named picture when it
+    // is there, else the one the file carries inside. Null: none, and they are drawn as dots.
+    Texture2D* getTexture() const { return texture_.get(); }
     int getBlendFuncSource() const { return blendSource_; }
     int getBlendFuncDestination() const { return blendDestination_; }
     const std::string& getPlistFile() const { return plistFile_; }
@@ -169,6 +180,10 @@ public:
     ParticleSystem() = default;
 
 private:
+    // The requested total within the limit.
+    int boundedTotal(int requested) const;
+    Texture2D* namedTexture() const;
+    void loadTexture(const ValueMap& dictionary);
     void addParticle();
     void initParticle(Particle& particle);
     void updateParticle(Particle& particle, float dt);
@@ -207,6 +222,7 @@ private:
     std::string plistFile_;
     std::string textureFileName_;
     bool embeddedTexture_ = false;
+    RefPtr<Texture2D> texture_;
     int blendSource_ = 1;           // one
     int blendDestination_ = 0x303;  // one minus source alpha
 };

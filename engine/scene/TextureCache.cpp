@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
@@ -21,6 +22,31 @@ bool readWholeFile(const std::string& fullPath, std::vector<uint8_t>& bytes) {
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
+
+// A texture made on the loading thread, held there by nobody else. Its reference count is first
+// touched on the main thread, which takes it over (or frees it, when the posted result is
+// dropped); reference counts are not safe to share between threads.
+class LoadedTexture {
+public:
+    explicit LoadedTexture(Texture2D* texture) : texture_(texture) {}
+    ~LoadedTexture() {
+        if (texture_)
+            texture_->release();
+    }
+    LoadedTexture(const LoadedTexture&) = delete;
+    LoadedTexture& operator=(const LoadedTexture&) = delete;
+
+    RefPtr<Texture2D> take() {
+        RefPtr<Texture2D> taken(texture_);
+        if (texture_)
+            texture_->release();
+        texture_ = nullptr;
+        return taken;
+    }
+
+private:
+    Texture2D* texture_;
+};
 
 }  // namespace
 
@@ -110,16 +136,17 @@ void TextureCache::loaderLoop() {
         }
         // The texture is made here; only the main thread caches it. The posted function owns it,
         // so a result dropped with the posted queue is freed, not leaked.
-        RefPtr<Texture2D> loaded;
+        std::shared_ptr<LoadedTexture> loaded;
+        bool usable = false;
         std::vector<uint8_t> bytes;
         if (readWholeFile(request.fullPath, bytes) && !bytes.empty()) {
             auto* texture = new Texture2D();
-            if (texture->initWithImageData(bytes, request.fullPath))
-                loaded = texture;
-            texture->release();
+            loaded = std::make_shared<LoadedTexture>(texture);
+            usable = texture->initWithImageData(bytes, request.fullPath);
         }
-        request.scheduler->performFunctionInMainThread(
-            [this, request, loaded]() { deliver(request, loaded.get()); });
+        request.scheduler->performFunctionInMainThread([this, request, usable, loaded = std::move(loaded)]() {
+            deliver(request, usable ? loaded->take() : nullptr);
+        });
         {
             std::lock_guard lock(queueMutex_);
             --loadsInFlight_;
@@ -128,7 +155,7 @@ void TextureCache::loaderLoop() {
     }
 }
 
-void TextureCache::deliver(const LoadRequest& request, Texture2D* loaded) {
+void TextureCache::deliver(const LoadRequest& request, RefPtr<Texture2D> loaded) {
     const std::string& fullPath = request.fullPath;
     RefPtr<Texture2D> texture;
     if (loaded) {

@@ -1,5 +1,6 @@
 // Textures by file, loaded once and shared. Loads can run on a background thread; their
-// results and call-backs are always delivered on the engine's main thread, inside a frame.
+// results and call-backs are always delivered on the engine's main thread, inside a frame. The
+// cache itself is main-thread only.
 #pragma once
 
 #include <condition_variable>
@@ -70,7 +71,7 @@ private:
     std::string keyFor(const std::string& file) const;
     void startLoaderIfNeeded();
     void loaderLoop();
-    void deliver(const LoadRequest& request, Texture2D* loaded);
+    void deliver(const LoadRequest& request, RefPtr<Texture2D> loaded);
     void postCallback(Scheduler* scheduler, AsyncCallback callback, Texture2D* texture);
 
     std::map<std::string, RefPtr<Texture2D>> textures_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/FrameTime.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
@@ -53,10 +54,10 @@ void TransitionScene::onEnter() {
                 return;
             }
             elapsed_ += dt;
-            // Frame times are floats; a hair short of the end counts as the end.
-            const float progress = duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
-            updateProgress(progress >= 0.99999f ? 1.0f : progress);
-            if (progress >= 0.99999f)
+            // A hair short of the end counts as the end.
+            const bool ended = elapsed_ + TIME_TOLERANCE >= duration_;
+            updateProgress(ended ? 1.0f : static_cast<float>(elapsed_ / duration_));
+            if (ended)
                 finish();
         },
         kStepKey);

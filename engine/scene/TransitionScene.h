@@ -16,7 +16,7 @@ public:
     Scene* getOutScene() const { return outScene_.get(); }
     float getDuration() const { return duration_; }
     // Seconds since the transition entered.
-    float getElapsed() const { return elapsed_; }
+    float getElapsed() const { return static_cast<float>(elapsed_); }
     bool isFinished() const { return finished_; }
     // True once another scene change (a newer transition, a replace or a pop) has taken this
     // transition's place on the stack; it then stops and never hands over.
@@ -38,7 +38,7 @@ protected:
     RefPtr<Scene> inScene_;
     RefPtr<Scene> outScene_;
     float duration_ = 0;
-    float elapsed_ = 0;
+    double elapsed_ = 0;
     bool finished_ = false;
     bool sendCleanupToOutScene_ = false;
 };

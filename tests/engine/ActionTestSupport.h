@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/action/Action.h"
+#include "engine/base/FrameTime.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
 namespace action_test {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = engine::FRAME_LENGTH;
 
 struct Runner {
     Runner(engine::FiniteTimeAction* started, engine::Node* target) : action(started) {

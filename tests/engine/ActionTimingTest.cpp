@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/action/Actions.h"
@@ -26,6 +27,49 @@ struct CompletionCase {
 };
 
 }  // namespace
+
+namespace {
+// A kind that writes neither its advance nor its step cannot be made, so it cannot recurse.
+class WithoutAdvance : public FiniteTimeAction {
+public:
+    WithoutAdvance* clone() const override { return nullptr; }
+    void update(float) override {}
+};
+static_assert(std::is_abstract_v<WithoutAdvance>);
+}  // namespace
+
+TEST_F(ActionTest, EachActionIsNotStartedThenRunningThenDone) {
+    struct Case {
+        const char* name;
+        std::function<FiniteTimeAction*()> make;
+        int framesToEnd;
+    };
+    const Case cases[] = {
+        {"delay", [] { return DelayTime::create(0.1f); }, 6},
+        {"instant", [] { return CallFunc::create([] {}); }, 1},
+        {"sequence", [] { return Sequence::create(DelayTime::create(0.05f), Hide::create()); }, 3},
+        {"repeat", [] { return Repeat::create(MoveBy::create(0.05f, Vec2(1, 0)), 2); }, 6},
+        {"targeted", [this] { return TargetedAction::create(node.get(), FadeOut::create(0.05f)); }, 3},
+    };
+    for (const Case& c : cases) {
+        RefPtr<FiniteTimeAction> action(c.make());
+        EXPECT_EQ(action->getState(), Action::State::NOT_STARTED) << c.name;
+        EXPECT_FALSE(action->isDone()) << c.name;
+        Runner running(action.get(), node.get());
+        EXPECT_EQ(action->getState(), Action::State::RUNNING) << c.name;
+        running.frames(c.framesToEnd - 1);
+        EXPECT_EQ(action->getState(), Action::State::RUNNING) << c.name;
+        running.frames(1);
+        EXPECT_TRUE(running.finished) << c.name;
+        EXPECT_EQ(action->getState(), Action::State::DONE) << c.name;
+
+        // Stopped on the way, it is done too; started again, it runs afresh.
+        Runner again(action.get(), node.get());
+        EXPECT_EQ(action->getState(), Action::State::RUNNING) << c.name;
+        again.stop();
+        EXPECT_EQ(action->getState(), Action::State::DONE) << c.name;
+    }
+}
 
 TEST_F(ActionTest, CompletesOnTheFrameItsLengthReaches) {
     const auto delay = [](float seconds) { return DelayTime::create(seconds); };

@@ -54,6 +54,20 @@ TEST_F(ClockTest, AnOverrideReplacesTheSystemClockUntilRemoved) {
     EXPECT_LE(std::abs(Clock::nowMilliseconds() / 1000 - system), 2);
 }
 
+TEST_F(ClockTest, AMillisecondOverrideKeepsItsOwnMilliseconds) {
+    struct Case {
+        int64_t milliseconds;
+        int64_t seconds;
+    };
+    const Case cases[] = {
+        {4102444800123, 4102444800}, {4102444800999, 4102444800}, {0, 0}, {-1, -1}, {-1000, -1}};
+    for (const Case& c : cases) {
+        Clock::setMillisecondOverride([&] { return c.milliseconds; });
+        EXPECT_EQ(Clock::nowMilliseconds(), c.milliseconds) << c.milliseconds;
+        EXPECT_EQ(Clock::now(), c.seconds) << c.milliseconds;
+    }
+}
+
 TEST_F(ClockTest, LocalDateFollowsTheTimeZone) {
     struct Case {
         const char* zone;

@@ -159,6 +159,22 @@ TEST_F(DirectorTest, AFadeShowsTheOldSceneThenTheNewAndFinishesAfterItsTime) {
     EXPECT_EQ(director()->getSceneCount(), 1u);
 }
 
+TEST_F(DirectorTest, FadesOfTheGamesLengthsEndOnTheFrameTheirLengthNames) {
+    const float lengths[] = {0.15f, 0.3f, 0.5f, 1.0f, 5.0f, 6.0f};
+    for (const float length : lengths) {
+        director()->reset();
+        director()->runWithScene(Scene::create());
+        app.step();
+        Scene* next = Scene::create();
+        director()->replaceScene(TransitionFade::create(length, next));
+        app.step();  // the fade enters
+        app.advance(length - HeadlessApp::FRAME);
+        EXPECT_TRUE(director()->isInTransition()) << length << " s ended a frame early";
+        app.step();
+        EXPECT_EQ(director()->getRunningScene(), next) << length << " s";
+    }
+}
+
 TEST_F(DirectorTest, PushingThroughAFadeAndPoppingBackEntersTheCoveredSceneAgain) {
     JournalScene* a = make("A");
     director()->runWithScene(a);

@@ -3,9 +3,13 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/base/FrameTime.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "tests/engine/SceneFixtures.h"
 #include "tests/support/HeadlessApp.h"
 
@@ -14,7 +18,7 @@ using testing_support::HeadlessApp;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60;
+constexpr float FRAME = engine::FRAME_LENGTH;
 
 class ParticleSystemTest : public testing_support::SceneFixture {
 protected:
@@ -130,6 +134,126 @@ TEST_F(ParticleSystemTest, EmitsAtItsRateUpToItsTotal) {
         EXPECT_GE(particle.size, 0);
         EXPECT_GT(particle.timeToLive, 0);
     }
+}
+
+// A system read from a description in memory, as from a particle file.
+ParticleSystemQuad* fromDescription(const ValueMap& description) {
+    return createAutoreleasedWith<ParticleSystemQuad>(
+        [&](ParticleSystemQuad& system) { return system.initWithDictionary(description); });
+}
+
+TEST_F(ParticleSystemTest, HostileDescriptionsNeitherHangNorAskForMemoryBeyondTheLimit) {
+    struct Case {
+        const char* name;
+        double emissionRate;
+        double life;
+        int maxParticles;
+        int expectedTotal;
+        int expectedAfterAFrame;
+    };
+    const Case cases[] = {
+        {"a huge rate of particles that live no time", 1e30, 0, 1000, 1000, 0},
+        {"a rate beyond float", 1e300, 0, 1000, 1000, 0},
+        {"a huge rate of living particles fills at once", 1e30, 5, 1000, 1000, 1000},
+        {"the largest count", 50, 1, 2147483647, ParticleSystem::DEFAULT_PARTICLE_LIMIT, 0},
+    };
+    for (const Case& c : cases) {
+        logs_.clear();
+        const ValueMap description = {{"maxParticles", Value(c.maxParticles)},
+                                      {"emissionRate", Value(c.emissionRate)},
+                                      {"particleLifespan", Value(c.life)}};
+        RefPtr<ParticleSystemQuad> system(fromDescription(description));
+        ASSERT_NE(system, nullptr) << c.name;
+        EXPECT_EQ(system->getTotalParticles(), c.expectedTotal) << c.name;
+        EXPECT_EQ(logs_.contains("asks for"), c.maxParticles > ParticleSystem::DEFAULT_PARTICLE_LIMIT)
+            << c.name;
+        run(*system, 1);
+        EXPECT_EQ(system->getParticleCount(), c.expectedAfterAFrame) << c.name;
+        run(*system, 10);
+    }
+    AutoreleasePool::getInstance().clear();
+}
+
+TEST_F(ParticleSystemTest, TheParticleLimitComesFromTheSettings) {
+    struct Case {
+        const char* setting;
+        int expectedLimit;
+    };
+    const Case cases[] = {{"50", 50},
+                          {"", ParticleSystem::DEFAULT_PARTICLE_LIMIT},
+                          {"many", ParticleSystem::DEFAULT_PARTICLE_LIMIT},
+                          {"-5", ParticleSystem::DEFAULT_PARTICLE_LIMIT},
+                          {"99999999999", ParticleSystem::DEFAULT_PARTICLE_LIMIT}};
+    for (const Case& c : cases) {
+        Settings::getInstance()->set(ParticleSystem::PARTICLE_LIMIT_SETTING, c.setting);
+        EXPECT_EQ(ParticleSystem::getParticleLimit(), c.expectedLimit) << c.setting;
+        RefPtr<ParticleSystem> system(ParticleSystem::createWithTotalParticles(1000000));
+        EXPECT_EQ(system->getTotalParticles(), c.expectedLimit) << c.setting;
+        system->setTotalParticles(c.expectedLimit + 1);
+        EXPECT_EQ(system->getTotalParticles(), c.expectedLimit) << c.setting;
+    }
+    Settings::getInstance()->set(ParticleSystem::PARTICLE_LIMIT_SETTING, "");
+    AutoreleasePool::getInstance().clear();
+}
+
+TEST_F(ParticleSystemTest, DeadParticlesLeaveInOneFrameAndTheLivingKeepTheirOrder) {
+    // 100,000 particles, every other one dying in the same frame.
+    Settings::getInstance()->set(ParticleSystem::PARTICLE_LIMIT_SETTING, "100000");
+    RefPtr<ParticleSystem> system(ParticleSystem::createWithTotalParticles(100000));
+    system->setEmissionRate(1e30f);
+    system->setLife(1);
+    system->setLifeVar(0);
+    run(*system, 1);
+    ASSERT_EQ(system->getParticleCount(), 100000);
+    system->setEmissionRate(0);
+    auto& particles = const_cast<std::vector<ParticleSystem::Particle>&>(system->getParticles());
+    for (std::size_t i = 0; i < particles.size(); ++i) {
+        particles[i].timeToLive = i % 2 == 0 ? FRAME / 2 : 10;
+        particles[i].size = static_cast<float>(i);
+    }
+    run(*system, 1);
+    ASSERT_EQ(system->getParticleCount(), 50000);
+    for (std::size_t i = 0; i < 50000; i += 997)
+        EXPECT_EQ(system->getParticles()[i].size, static_cast<float>(2 * i + 1)) << i;
+    Settings::getInstance()->set(ParticleSystem::PARTICLE_LIMIT_SETTING, "");
+    AutoreleasePool::getInstance().clear();
+}
+
+TEST_F(ParticleSystemTest, ThePictureIsLoadedWithTheParticleFile) {
+    // A 1 x 1 PNG, as a particle file carries it inside (base64, here not compressed).
+    const std::string inside =
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+    struct Case {
+        const char* name;
+        const char* textureFileName;
+        std::string textureImageData;
+        Size expectedSize;  // zero: no picture
+        const char* expectedLog;
+    };
+    const Case cases[] = {
+        {"the picture inside", "missing.png", inside, Size(1, 1), nullptr},
+        {"the named picture wins", "ui.png", inside, Size(64, 32), nullptr},
+        {"a broken picture inside", "missing.png", "ab$cd", Size(), "picture inside"},
+        {"no picture at all", "", "", Size(), nullptr},
+    };
+    for (const Case& c : cases) {
+        logs_.clear();
+        TextureCache::getInstance()->removeAllTextures();
+        const ValueMap description = {{"maxParticles", Value(10)},
+                                      {"textureFileName", Value(c.textureFileName)},
+                                      {"textureImageData", Value(c.textureImageData)}};
+        RefPtr<ParticleSystemQuad> system(fromDescription(description));
+        ASSERT_NE(system, nullptr) << c.name;
+        Texture2D* texture = system->getTexture();
+        EXPECT_EQ(texture != nullptr, c.expectedSize.width > 0) << c.name;
+        if (texture) {
+            EXPECT_EQ(texture->getContentSize(), c.expectedSize) << c.name;
+        }
+        if (c.expectedLog) {
+            EXPECT_TRUE(logs_.contains(c.expectedLog)) << c.name;
+        }
+    }
+    AutoreleasePool::getInstance().clear();
 }
 
 TEST_F(ParticleSystemTest, StopLetsParticlesRunOutAndResetStartsAfresh) {

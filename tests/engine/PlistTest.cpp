@@ -197,7 +197,10 @@ TEST(PlistWrite, WhatXmlCannotCarryIsWrittenAsTheReplacementCharacter) {
         {"NUL", std::string("before\0after", 12), "before" + r + "after", 1},
         {"control characters", "bell\x07 escape\x1B", "bell" + r + " escape" + r, 2},
         {"tab, line feed and carriage return stay", "a\tb\nc\rd", "a\tb\nc\rd", 0},
-        {"a lone continuation byte", "a\x80" "b", "a" + r + "b", 1},
+        {"a lone continuation byte",
+         "a\x80"
+         "b",
+         "a" + r + "b", 1},
         {"a cut sequence at the end", "a\xE3\x81", "a" + r + r, 2},
         {"an overlong form", "\xC0\xAF", r + r, 2},
         {"a surrogate", "\xED\xA0\x80", r + r + r, 3},
@@ -218,6 +221,22 @@ TEST(PlistWrite, WhatXmlCannotCarryIsWrittenAsTheReplacementCharacter) {
                                  " characters that XML cannot carry were written as U+FFFD";
         EXPECT_EQ(log.count(line), c.replaced > 0 ? 1 : 0) << c.name;
     }
+}
+
+// Keys written with U+FFFD can sort elsewhere or become alike: the file keeps its keys sorted
+// and unique, so that it reads back as it was written.
+TEST(PlistWrite, KeysThatBecomeAlikeAreWrittenOnce) {
+    testing_support::LogCapture log;
+    const ValueMap map{{"a\x01", Value(1)}, {"a\x02", Value(2)}, {"\x01z", Value(3)}, {"b", Value(4)}};
+    const std::string text = Plist::serialize(map);
+    const std::string r = "\uFFFD";
+    EXPECT_EQ(Value(Plist::parse(text).value_or(Value())),
+              Value(ValueMap{{"a" + r, Value(1)}, {r + "z", Value(3)}, {"b", Value(4)}}));
+    EXPECT_LT(text.find("<key>a" + r), text.find("<key>b</key>"));
+    EXPECT_LT(text.find("<key>b</key>"), text.find("<key>" + r + "z"));
+    EXPECT_EQ(log.count("Plist: two keys are alike once written as XML can carry them; the first is kept"),
+              1);
+    EXPECT_EQ(Plist::serialize(Plist::parse(text).value_or(Value())), text) << "written again the same";
 }
 
 TEST(PlistWrite, NonFiniteRealsReadBack) {

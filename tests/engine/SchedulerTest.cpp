@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/FrameTime.h"
 #include "engine/base/Scheduler.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -17,7 +18,7 @@ using testing_support::HeadlessApp;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kFrame = engine::FRAME_LENGTH;
 
 // Runs `frames` frames of a fresh scheduler and answers the frames (1-based) in which the
 // timer fired.

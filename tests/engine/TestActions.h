@@ -27,15 +27,18 @@ public:
         elapsed_ = 0;
         ++starts;
     }
-    void step(float dt) override {
-        elapsed_ += dt;
-        update(duration_ > 0 && elapsed_ + 1e-4f < duration_ ? elapsed_ / duration_ : 1.0f);
+    double advance(double seconds) override {
+        elapsed_ += static_cast<float>(seconds);
+        const bool ended = elapsed_ + 1e-4f >= duration_;
+        update(duration_ > 0 && !ended ? elapsed_ / duration_ : 1.0f);
+        if (ended)
+            markDone();
+        return 0;
     }
     void update(float progress) override {
         if (target_)
             target_->setPositionX(distance_ * progress);
     }
-    bool isDone() const override { return elapsed_ + 1e-4f >= duration_; }
     void stop() override {
         ++stops;
         FiniteTimeAction::stop();
@@ -60,12 +63,13 @@ public:
         return action;
     }
     StepCallAction* clone() const override { return create(onStep_); }
-    void step(float) override {
+    double advance(double) override {
         ++steps;
-        done_ = onStep_(target_);
+        if (onStep_(target_))
+            markDone();
+        return 0;
     }
     void update(float) override {}
-    bool isDone() const override { return done_; }
     void stop() override {
         ++stops;
         FiniteTimeAction::stop();
@@ -76,7 +80,6 @@ public:
 
 private:
     StepFunction onStep_;
-    bool done_ = false;
 };
 
 }  // namespace testing_support

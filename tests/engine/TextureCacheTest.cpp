@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/FrameTime.h"
 #include "engine/base/Scheduler.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Texture2D.h"
@@ -159,6 +160,37 @@ TEST_F(TextureCacheTest, ALoadWhoseResultWasDroppedDoesNotBlockTheNextRequest) {
     deliverAsyncLoads();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->getContentSize(), Size(64, 32));
+}
+
+TEST_F(TextureCacheTest, AsyncLoadsWhileFramesRunTouchNoTextureOffTheMainThread) {
+    // Frames keep running, with textures taken and dropped, while the loading thread works: a
+    // reference count touched there races with the main thread's (and asserts in debug builds).
+    auto* cache = TextureCache::getInstance();
+    const char* files[] = {"ui.png", "button.png", "missing.png"};
+    int delivered = 0;
+    int usable = 0;
+    int asked = 0;
+    for (int round = 0; round < 200; ++round) {
+        for (const char* file : files) {
+            ++asked;
+            cache->addImageAsync(file, [&](Texture2D* texture) {
+                ++delivered;
+                if (texture && texture->getPixelsWide() > 0) {
+                    RefPtr<Texture2D> held(texture);
+                    ++usable;
+                }
+            });
+        }
+        if (round % 3 == 0)
+            cache->removeAllTextures();
+        else
+            cache->removeUnusedTextures();
+        Director::getInstance()->mainLoop(FRAME_LENGTH);
+    }
+    deliverAsyncLoads();
+    Director::getInstance()->mainLoop(FRAME_LENGTH);
+    EXPECT_EQ(delivered, asked);
+    EXPECT_EQ(usable, asked * 2 / 3);
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ TestServer::TestServer(const std::string& root) {
     ::close(toChild[0]);
     ::close(fromChild[1]);
     input_ = toChild[1];
-    const std::string line = readLine(fromChild[0], 10000);
+    // A loaded machine may take long to start Python: a minute, within the test's time limit.
+    const std::string line = readLine(fromChild[0], 60000);
     ::close(fromChild[0]);
     if (line.rfind("PORT ", 0) == 0)
         port_ = std::atoi(line.c_str() + 5);
@@ -114,25 +115,35 @@ std::function<void(bool)> Completion::callback() {
 std::string NetworkTest::sandbox_;
 std::unique_ptr<TestServer> NetworkTest::server_;
 
-void NetworkTest::SetUpTestSuite() {
+// Nothing here: the world is made by the first test that needs it, so that a failure to make
+// it fails that test (a failure in a suite's set-up would only skip the suite's tests).
+void NetworkTest::SetUpTestSuite() {}
+
+bool NetworkTest::makeWorld() {
+    if (server_)
+        return server_->isRunning();
     sandbox_ = testing_support::makeUniqueFolder("escape-network");
-    ASSERT_FALSE(sandbox_.empty());
+    if (sandbox_.empty())
+        return false;
     sandbox_.pop_back();
     fs::create_directories(sandbox_ + "/archives");
     fs::create_directories(sandbox_ + "/outside");
-    ASSERT_EQ(runPython({kScripts + "/make_archives.py", sandbox_ + "/archives", sandbox_ + "/outside"}), 0);
+    if (runPython({kScripts + "/make_archives.py", sandbox_ + "/archives", sandbox_ + "/outside"}) != 0)
+        return false;
     server_ = std::make_unique<TestServer>(sandbox_ + "/archives");
-    ASSERT_TRUE(server_->isRunning()) << "the test server did not start";
+    return server_->isRunning();
 }
 
 void NetworkTest::TearDownTestSuite() {
     server_.reset();
     std::error_code ignored;
-    fs::remove_all(sandbox_, ignored);
+    if (!sandbox_.empty())
+        fs::remove_all(sandbox_, ignored);
+    sandbox_.clear();
 }
 
 void NetworkTest::SetUp() {
-    ASSERT_TRUE(server_ && server_->isRunning());
+    ASSERT_TRUE(makeWorld()) << "the archives or the test server could not be made";
     engine::Settings::getInstance()->clearForTesting();
     static int serial = 0;
     testFolder_ = sandbox_ + "/tests/" + std::to_string(++serial) + "/";

@@ -78,6 +78,8 @@ protected:
     std::string outputDir_;  // ends in "/"; made by the code under test
 
 private:
+    static bool makeWorld();
+
     static std::string sandbox_;
     static std::unique_ptr<TestServer> server_;
     std::string testFolder_;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
-#include "engine/render/EmbeddedImageData.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EmbeddedImageData.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Scene.h"

@@ -22,11 +22,6 @@ namespace {
 
 using engine::Value;
 using engine::ValueMap;
-using engine::ValueVector;
-
-Value map(std::initializer_list<std::pair<const std::string, Value>> entries) {
-    return Value(ValueMap(entries));
-}
 
 class BarsTest : public ScreenTest {
 protected:
@@ -184,9 +179,9 @@ TEST_F(BarsTest, MinigameItemsAreGivenOnlyBeforeTheFirstDifferenceAndWhenTheirFl
             "sources/minigame.plist",
             map({{"startFlagID", Value(100)},
                  {"mysteryCount", Value(2)},
-                 {"addItem", map({{"needOtherFlags",
-                                   Value(ValueVector{map({{"key", Value("door")}, {"value", Value(1)}})})},
-                                  {"items", Value(ValueVector{Value(2)})}})}}));
+                 {"addItem",
+                  map({{"needOtherFlags", list({map({{"key", Value("door")}, {"value", Value(1)}})})},
+                       {"items", list({Value(2)})}})}}));
         DataManager* data = DataManager::sharedManager();
         data->resetAllData(false);
         for (int flag : c.flags)
@@ -228,12 +223,11 @@ protected:
         writeOverride(
             "sources/back.plist",
             map({{"1", map({{"arrow_center", map({{"warpID", Value(2)}})},
-                            {"arrow_left",
-                             map({{"warpID", Value(3)},
-                                  {"setTemporaryFlags",
-                                   Value(ValueVector{map({{"key", Value("door")}, {"value", Value(2)}})})},
-                                  {"stopSE", Value(true)},
-                                  {"playSE", Value("door.mp3")}})},
+                            {"arrow_left", map({{"warpID", Value(3)},
+                                                {"setTemporaryFlags",
+                                                 list({map({{"key", Value("door")}, {"value", Value(2)}})})},
+                                                {"stopSE", Value(true)},
+                                                {"playSE", Value("door.mp3")}})},
                             {"arrow_right", map({{"replaceType", Value(0)}})}})},
                  {"2", map({{"arrow_right", map({{"warpID", Value(1)}, {"replaceType", Value(0)}})}})},
                  {"3", map({{"arrow_center", map({{"warpID", Value(1)}, {"replaceType", Value(5)}})}})}}));

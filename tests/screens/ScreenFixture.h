@@ -19,6 +19,14 @@
 
 namespace screens_test {
 
+// Description-file trees written inline.
+inline engine::Value map(std::initializer_list<std::pair<const std::string, engine::Value>> entries) {
+    return engine::Value(engine::ValueMap(entries));
+}
+inline engine::Value list(std::initializer_list<engine::Value> entries) {
+    return engine::Value(engine::ValueVector(entries));
+}
+
 class ScreenTest : public ::testing::Test {
 protected:
     static constexpr float FRAME = testing_support::HeadlessApp::FRAME;
@@ -89,7 +97,8 @@ protected:
     std::string savePath(const std::string& file) const;
     bool saveFileExists(const std::string& file) const;
     engine::Value readSaveFile(const std::string& file) const;
-    // Writes a file into the folder searched before the fixture title.
+    // The folder searched before the fixture title, and a file written into it.
+    const std::string& overridesDir() const { return overrides_; }
     void writeOverride(const std::string& relativePath, const engine::Value& root);
     // Sounds the audio backend played since the last call.
     std::vector<std::string> effectsPlayed();

@@ -27,6 +27,13 @@ TEST(ActionKeyTest, PrefixesAndTheirArgument) {
         {"reserve_7", "reserve", true, "7", 7},
         {"disk_1", "disk", true, "1", 1},
         {"Ball_1", "ball", false, "1", 1},
+        // The other rooms' prefixes read the same way, whatever their length.
+        {"handle_1", "handle", true, "1", 1},
+        {"egg_", "egg", true, "", 0},
+        {"money_2", "money", true, "2", 2},
+        {"pig_7", "pig", true, "7", 7},
+        {"piano_x", "piano", true, "x", 0},
+        {"light", "light", true, "", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ActionKey::hasPrefix(c.key, c.prefix), c.matches) << c.key << " / " << c.prefix;

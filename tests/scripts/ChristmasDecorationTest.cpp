@@ -68,6 +68,32 @@ TEST_F(ChristmasDecorationTest, TheMonkeysRingBellsOnlyInViewNine) {
     }
 }
 
+TEST_F(ChristmasDecorationTest, EachBellSendsItsNotesFromItsMonkey) {
+    FixtureView* view = makeView(9);
+    view->addRotatePiece("monkey_0.png");
+    view->addRotatePiece("monkey_1.png");
+    decorate("monkey", view);
+    // Piece 0 rings at 0.5 s, piece 1 at 4.1 s.
+    advance(0.6f);
+    auto* notes = dynamic_cast<engine::ParticleSystemQuad*>(view->getChildren().back());
+    ASSERT_NE(notes, nullptr);
+    const float s = 0.15f * 100;
+    EXPECT_EQ(notes->getPosition(), engine::Vec2(25, 0.55f * 110));
+    EXPECT_EQ(notes->getGravity(), engine::Vec2(2.5f * s, -s));
+    EXPECT_FLOAT_EQ(notes->getStartSize(), s);
+    EXPECT_FLOAT_EQ(notes->getSpeed(), 3 * s);
+    EXPECT_FLOAT_EQ(notes->getAngle(), 135);
+    EXPECT_FLOAT_EQ(notes->getStartColor().b, 1);
+    EXPECT_FLOAT_EQ(notes->getEndColor().b, 255) << "kept as the room gives it";
+    advance(3.6f);
+    notes = dynamic_cast<engine::ParticleSystemQuad*>(view->getChildren().back());
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->getPosition(), engine::Vec2(75, 0.55f * 110));
+    EXPECT_EQ(notes->getGravity(), engine::Vec2(-2.5f * s, -s));
+    EXPECT_FLOAT_EQ(notes->getAngle(), 45);
+    EXPECT_FLOAT_EQ(notes->getStartColor().r, 1);
+}
+
 TEST_F(ChristmasDecorationTest, AViewWithOneRotatingPieceSwingsWhatItHas) {
     FixtureView* view = makeView(9);
     view->addRotatePiece("monkey_0.png");

@@ -21,6 +21,7 @@ protected:
 
 TEST_F(ChristmasEndingTest, TheLastBallPlaysTheFourStoriesToTheClearSceneThroughWhite) {
     setFlags({34});
+    DataManager::sharedManager()->addNewItem(12);
     FixtureView* view = makeView(27, {"sup_27_chain.png"});
     Completion done;
     ChristmasActionManager::getInstance()->touchAction("ball_1", view, completion(done));
@@ -52,6 +53,29 @@ TEST_F(ChristmasEndingTest, TheLastBallPlaysTheFourStoriesToTheClearSceneThrough
     advance(6.5f);
     EXPECT_NE(app_->findNodeOfType<ClearScene>(), nullptr);
     EXPECT_EQ(done.calls, 0) << "the ending never completes its tap";
+    // Under this title the clear scene settles the balls in its tap's place.
+    EXPECT_TRUE(DataManager::sharedManager()->getEnableFlagWithFlagID(35));
+    EXPECT_TRUE(DataManager::sharedManager()->getItems().empty());
+}
+
+TEST_F(ChristmasEndingTest, TheClearSceneAsksForTheClearStepOnlyUnderItsTitle) {
+    struct Case {
+        const char* room;
+        bool settled;
+    };
+    const Case cases[] = {{"christmas", true}, {"guesthouse", false}};
+    for (const Case& c : cases) {
+        room_ = c.room;
+        TearDown();
+        SetUp();
+        DataManager* data = DataManager::sharedManager();
+        for (int item : {12, 14})
+            data->addNewItem(item);
+        app_->runScene(ClearScene::createScene());
+        EXPECT_EQ(data->getEnableFlagWithFlagID(34), c.settled) << c.room;
+        EXPECT_EQ(data->getEnableFlagWithFlagID(35), c.settled) << c.room;
+        EXPECT_EQ(data->getItems().empty(), c.settled) << c.room;
+    }
 }
 
 TEST_F(ChristmasEndingTest, DontOpenCompletesWhenItsStoryCloses) {

@@ -5,6 +5,7 @@
 #include "DataManager.h"
 #include "GuestHouseActionManager.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/scene/ParticleSystemQuad.h"
 #include "tests/scripts/ScriptFixture.h"
 
 namespace script_test {
@@ -236,6 +237,32 @@ TEST_F(GuestHouseTapTest, TheDartsFlyFromThePigAndTheMarksFadeByTag) {
     engine::Node* target = view->getChildByName("back_51.png");
     for (int j = 0; j < 3; ++j)
         EXPECT_EQ(target->getChildByTag(j)->getOpacity(), 0) << j;
+}
+
+TEST_F(GuestHouseTapTest, TheBatterySetsOffTwoWavesAndShowsViewFortyFiveAboveTheView) {
+    FixtureView* view = makeView(46);
+    Completion done;
+    tap("battery", view, done);
+    engine::Node* picture = view->getChildByName("back_45.png");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getLocalZOrder(), view->getLocalZOrder() + 1);
+    EXPECT_TRUE(picture->isCascadeOpacityEnabled());
+    advance(1.2f + testing_support::HeadlessApp::FRAME);
+    std::vector<engine::ParticleSystemQuad*> waves;
+    for (engine::Node* child : view->getChildren()) {
+        if (auto* wave = dynamic_cast<engine::ParticleSystemQuad*>(child))
+            waves.push_back(wave);
+    }
+    ASSERT_EQ(waves.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(waves[i]->getPosition(), engine::Vec2(50, (0.35f + 0.375f * i) * 110)) << i;
+        EXPECT_FLOAT_EQ(waves[i]->getDuration(), 7) << i;
+        EXPECT_EQ(waves[i]->getTotalParticles(), 5) << i;
+        EXPECT_FLOAT_EQ(waves[i]->getStartSize(), 10) << i;
+        EXPECT_FLOAT_EQ(waves[i]->getEndSize(), 33) << i;
+        EXPECT_FLOAT_EQ(waves[i]->getStartColor().g, 200) << i;
+        EXPECT_FLOAT_EQ(waves[i]->getEndColor().a, 0) << i;
+    }
 }
 
 TEST_F(GuestHouseTapTest, TheErrorMarkPopsBackToItsScale) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/FrameTime.h"
 #include "engine/base/Types.h"
 #include "tests/support/LogCapture.h"
 
@@ -25,7 +26,7 @@ namespace testing_support {
 
 class HeadlessApp {
 public:
-    static constexpr float FRAME = 1.0f / 60;
+    static constexpr float FRAME = engine::FRAME_LENGTH;
 
     // What each harness installs as the labels' measurer; none means the fixed headless rule.
     using FontMeasurerFactory = std::function<std::shared_ptr<engine::FontMeasurer>()>;

@@ -5,6 +5,8 @@
 #include "DataManager.h"
 #include "DragSprite.h"
 #include "MainSprite.h"
+#include "RotateSprite.h"
+#include "engine/platform/FileUtils.h"
 #include "tests/view/ViewFixture.h"
 
 namespace view_test {
@@ -20,6 +22,12 @@ const char* const kKeys[] = {"input_1",  "input_7",  "label_0", "label_1", "swit
 
 class ViewPuzzleTest : public ViewTest {
 protected:
+    // View 32's group of `kind` with `key` set to `value`, in place of the fixture's.
+    void setGroupKey(const char* group, const char* key, const engine::Value& value) {
+        engine::ValueMap backs = engine::FileUtils::getInstance()->getValueMapFromFile("sources/back.plist");
+        backs["32"].mutableMap()[group].mutableMap()[key] = value;
+        writeOverride("sources/back.plist", engine::Value(backs));
+    }
     void tapKey(const std::string& key) {
         for (int i = 0; i < 10; ++i) {
             if (key == kKeys[i]) {
@@ -173,6 +181,43 @@ TEST_F(ViewPuzzleTest, AnAnswerQueuesItsEffectsAndRemovesItsItemsAtOnce) {
     app_->advance(0.1f);
     EXPECT_TRUE(wentOn);
     EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"view_solved.mp3"});
+}
+
+TEST_F(ViewPuzzleTest, ADisabledKeypadStillCollectsItsKeysButNeverJudges) {
+    setGroupKey("useInput", "disableFlagID", engine::Value(327));
+    data()->setEnableFlag(327);
+    ASSERT_NE(showView(32), nullptr);
+    for (const char* key : {"input_1", "input_7", "input_1"})
+        tapKey(key);
+    EXPECT_EQ(data()->getPasscode(), "171") << "no rebuild";
+    EXPECT_EQ(app_->logs().count("disable input"), 3);
+    EXPECT_EQ(soundsPlayed().size(), 3u);
+    EXPECT_FALSE(data()->getEnableFlagWithFlagID(320));
+}
+
+TEST_F(ViewPuzzleTest, ADisabledRotateGroupLetsTheTapGoOnWithoutAMove) {
+    setGroupKey("rotateSprites", "disableFlagID", engine::Value(327));
+    data()->setEnableFlag(327);
+    engine::ValueMap areas = engine::FileUtils::getInstance()->getValueMapFromFile("sources/touch.plist");
+    areas["32"].mutableVector()[6].mutableMap()["enFlagID"] = engine::Value(399);
+    writeOverride("sources/touch.plist", engine::Value(areas));
+    data()->setEnableFlag(327);
+    ASSERT_NE(showView(32), nullptr);
+    tapAt(0.65f, 0.05f);
+    EXPECT_TRUE(data()->getEnableFlagWithFlagID(399)) << "the effects run at once";
+    EXPECT_EQ(view()->rotateList.front()->getIndex(), 0);
+    EXPECT_EQ(blockingLayers(), 0);
+}
+
+TEST_F(ViewPuzzleTest, AKeyThatNamesNoPieceIsIgnored) {
+    ASSERT_NE(showView(32), nullptr);
+    bool wentOn = false;
+    for (const char* key : {"rotate_5", "order_9", "slider_3", "drag_7", "switch_4"})
+        view()->manageCustomAction(key, [&wentOn](engine::Ref*) { wentOn = true; });
+    app_->advance(1.0f);
+    EXPECT_FALSE(wentOn);
+    EXPECT_EQ(blockingLayers(), 0);
+    EXPECT_TRUE(app_->logged("キーrotate_5の部品がありません"));
 }
 
 }  // namespace

@@ -407,5 +407,14 @@ TEST_F(ViewTapTest, AStepThatEndsAfterTheViewWasReplacedDoesNothingMore) {
     EXPECT_EQ(play()->getChildByName("popup"), nullptr);
 }
 
+TEST_F(ViewTapTest, AnItemAlreadyHeldIsNotGivenAgain) {
+    data()->addNewItem(300);
+    ASSERT_NE(showView(31), nullptr);
+    view()->addNewItem(300);
+    EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"p.mp3"});
+    EXPECT_EQ(play()->getChildByName("popup"), nullptr);
+    EXPECT_EQ(data()->getItems(), std::vector<int>{300});
+}
+
 }  // namespace
 }  // namespace view_test

@@ -377,6 +377,14 @@ TEST_F(CustomAlertTest, APictureAlertStacksTitlePictureTextAndButtons) {
     EXPECT_LE(buttonRect.getMaxY(), textRect.getMinY()) << "the buttons under the text";
     EXPECT_NEAR(pictureRect.getMinY() - textRect.getMaxY(), P / 2, 0.01f);
 
+    const std::string other = "fonts/Other.ttf";
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", dataFolder_ + other);
+    const float textSize = text->getFontSize();
+    contents->setAlertFont(other);
+    EXPECT_EQ(text->getFontName(), other) << "the text under the picture too";
+    EXPECT_FLOAT_EQ(text->getFontSize(), textSize);
+    EXPECT_EQ(title->getFontName(), other);
+
     contents->retain();
     contents->removeFromParent();
     app_->logs().clear();

@@ -1,4 +1,4 @@
-#include "engine/render/EmbeddedImageData.h"
+#include "engine/scene/EmbeddedImageData.h"
 
 #include <zlib.h>
 
