@@ -9,8 +9,10 @@ class MainSprite;
 class PopUpLayer;
 
 namespace engine {
+class FiniteTimeAction;
+class Node;
 class Sprite;
-}
+}  // namespace engine
 
 class HalloweenActionManager {
 public:
@@ -22,4 +24,25 @@ public:
     // Answers whether a step took the key, so that the close-up can go on when none did.
     bool itemAction(std::string key, PopUpLayer* closeUp, const std::function<void(bool)>& done);
     void clearAction(std::string key, engine::Sprite* successSprite);
+
+    // Three bursts of sand, one after another (mode 0) or all at once (any other mode); not run.
+    engine::FiniteTimeAction* createSands(engine::Node* view, int mode);
+    // Adds the three zombie hands to `view` at once and answers their rise and fall; not run.
+    engine::FiniteTimeAction* createHands(engine::Node* view);
+
+private:
+    void spiderDecoration(MainSprite* view);
+    void catDecoration(MainSprite* view);
+    void towerDecoration(MainSprite* view);
+    void ghostDecoration(MainSprite* view);
+    void graveDecoration(MainSprite* view);
+    void macaronDecoration(MainSprite* view);
+
+    void candleStep(MainSprite* view, const std::function<void(bool)>& done);
+    void monkeyStep(MainSprite* view, const std::function<void(bool)>& done);
+    void pigStep(MainSprite* view, const std::function<void(bool)>& done);
+    void scopStep(MainSprite* view, const std::function<void(bool)>& done);
+    void clearStep(MainSprite* view);
+    void candyStep(PopUpLayer* closeUp, const std::function<void(bool)>& done);
+    void ghostsOnClear(engine::Sprite* successSprite);
 };

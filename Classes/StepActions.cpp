@@ -69,6 +69,15 @@ FiniteTimeAction* StepActions::endless(FiniteTimeAction* action) {
     return Repeat::create(action, ENDLESS);
 }
 
+FiniteTimeAction* StepActions::cloudPuff(Node* cloud) {
+    return aimed(cloud,
+                 Sequence::create(
+                     EaseIn::create(Spawn::create(FadeIn::create(0.3f), ScaleTo::create(0.3f, 1)), 1.5f),
+                     DelayTime::create(1),
+                     EaseOut::create(Spawn::create(FadeOut::create(0.3f), ScaleTo::create(0.3f, 0.1f)), 1.5f),
+                     RemoveSelf::create()));
+}
+
 CallFunc* StepActions::sound(const char* file) {
     return CallFunc::create([file] { Common::playSE(file); });
 }

@@ -41,6 +41,8 @@ public:
     static engine::FiniteTimeAction* fadeIn(engine::Node* target, float seconds);
     static engine::FiniteTimeAction* fadeOut(engine::Node* target, float seconds);
     static engine::FiniteTimeAction* endless(engine::FiniteTimeAction* action);
+    // A speech cloud: grows and fades in over 0.3 s, stays 1 s, shrinks and fades out, and goes.
+    static engine::FiniteTimeAction* cloudPuff(engine::Node* cloud);
     static engine::CallFunc* sound(const char* file);
     static engine::CallFunc* call(std::function<void()> function);
     // The last action of a step that ends well: "pinpon.mp3", then done(true).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "ClearScene.h"
 #include "CountUpLabel.h"
 #include "DataManager.h"
 #include "EscapeDataManager.h"
@@ -176,6 +177,41 @@ std::string ScriptTest::readStory(float maxSeconds) {
 
 engine::TransitionFade* ScriptTest::runningFade() const {
     return dynamic_cast<engine::TransitionFade*>(scene());
+}
+
+void ScriptTest::expectTapsComplete(const std::vector<TapCase>& cases, const TouchAction& touch,
+                                    const std::function<void(MainSprite*)>& prepare) {
+    for (const TapCase& c : cases) {
+        SCOPED_TRACE(c.key + " with " + std::to_string(c.overlays.size()) + " overlays");
+        TearDown();
+        SetUp();
+        FixtureView* view = makeView(c.view, c.overlays);
+        if (prepare)
+            prepare(view);
+        Completion done;
+        touch(c.key, view, completion(done));
+        advance(c.seconds + 2);
+        EXPECT_EQ(done.calls, 1);
+        EXPECT_TRUE(done.answer);
+        EXPECT_NEAR(done.frame, framesOf(c.seconds), 1);
+        EXPECT_EQ(sounds(), c.sounds);
+    }
+}
+
+void ScriptTest::expectEndingChain(float fadeSeconds) {
+    EXPECT_EQ(readStory(2), "Story ending.");
+    EXPECT_EQ(music(), "bgm_ending.mp3");
+    EXPECT_EQ(readStory(2), "Story ending2.");
+    expectFadeToClearScene(fadeSeconds);
+}
+
+void ScriptTest::expectFadeToClearScene(float seconds) {
+    engine::TransitionFade* fade = runningFade();
+    ASSERT_NE(fade, nullptr) << "no fade to the clear scene";
+    EXPECT_FLOAT_EQ(fade->getDuration(), seconds);
+    EXPECT_EQ(fade->getFadeColor(), engine::Color3B::WHITE);
+    advance(seconds + 0.5f);
+    EXPECT_NE(app_->findNodeOfType<ClearScene>(), nullptr);
 }
 
 Scene* ScriptTest::scene() const {

@@ -42,6 +42,18 @@ struct Completion {
     int frame = -1;
 };
 
+// A tap step as a row of a table: its key, its view with the overlays it uses, when it completes
+// and the sounds it plays, in order.
+struct TapCase {
+    std::string key;
+    int view;
+    std::vector<std::string> overlays;
+    float seconds;
+    std::vector<std::string> sounds;
+};
+
+using TouchAction = std::function<void(const std::string&, MainSprite*, const std::function<void(bool)>&)>;
+
 class ScriptTest : public ::testing::Test {
 protected:
     explicit ScriptTest(std::string room) : room_(std::move(room)) {}
@@ -72,6 +84,15 @@ protected:
     std::string readStory(float maxSeconds);
     // The scene-replacing fade on its way, or null.
     engine::TransitionFade* runningFade() const;
+    // Runs each row on a fresh play state and view (`prepare` decorates it first): the step must
+    // complete once, with done(true), at its time, having played its sounds.
+    void expectTapsComplete(const std::vector<TapCase>& cases, const TouchAction& touch,
+                            const std::function<void(MainSprite*)>& prepare = {});
+    // Expects the family's ending: story "ending", the ending music with story "ending2", then the
+    // clear scene through white.
+    void expectEndingChain(float fadeSeconds);
+    // Expects a fade through white of `seconds` on its way and lets it bring in the clear scene.
+    void expectFadeToClearScene(float seconds);
 
     std::unique_ptr<testing_support::HeadlessApp> app_;
     std::string room_;
