@@ -4,10 +4,10 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 
+// Who opens the loading scene; it looks and behaves the same for each.
 enum LoadingType : int {
-    LoadingTypeLaunch = 0,
-    LoadingTypeTitle = 1,
-    LoadingTypeQuitGame = 2,
+    LoadingTypeLaunch = 0,    // the logo's catalogue check
+    LoadingTypeQuitGame = 2,  // the in-game menu's way out
 };
 
 class EscapeLoadingScene : public engine::LayerColor {
