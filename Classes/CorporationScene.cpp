@@ -1,11 +1,21 @@
 #include "CorporationScene.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include "ConfirmAlertLayer.h"
+#include "CustomAlert.h"
+#include "DataManager.h"
+#include "EscapeCollectionScene.h"
+#include "EscapeDataManager.h"
+#include "EscapeLoadingScene.h"
+#include "FireBaseBridge.h"
 #include "MoxIndicator.h"
 #include "TitleScene.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
@@ -59,4 +69,70 @@ void CorporationScene::onEnterTransitionDidFinish() {
             engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(
                 kFadeToTitle, TitleScene::createScene(), engine::Color3B::WHITE));
         })));
+}
+
+namespace {
+
+// Connection tries of the loading road, over the whole run.
+int tryCount = 0;
+
+void replaceWithFade(engine::Scene* scene) {
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(CorporationScene::kFadeToTitle, scene, engine::Color3B::WHITE));
+}
+
+}  // namespace
+
+void CorporationScene::createListener() {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+        transition(0);
+        return true;
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void CorporationScene::transition(float) {
+    unschedule("transition");
+    replaceWithFade(EscapeCollectionScene::createScene());
+}
+
+void CorporationScene::startLoadingData() {
+    if (FireBaseBridge::getInstance()->getIsConnected()) {
+        const auto started = std::chrono::steady_clock::now();
+        // The answer may come after the scene has been replaced: it keeps the scene alive.
+        engine::RefPtr<CorporationScene> self(this);
+        EscapeDataManager::getInstance()->checkVersion([self, started](bool flag) {
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+            engine::log("バージョンのチェックを完了しました。%.3f秒かかりました。%d", took.count(),
+                        flag ? 1 : 0);
+            if (!EscapeDataManager::getInstance()->getInfoDataMap().empty()) {
+                replaceWithFade(EscapeLoadingScene::createScene(LoadingTypeLaunch));
+                return;
+            }
+            DataManager* data = DataManager::sharedManager();
+            auto* alert = CustomAlert::create(
+                data->getSystemMessage("network_error"), data->getSystemMessage("network_new"),
+                {data->getSystemMessage("reload")}, [scene = self.get()](engine::Ref*) {
+                    engine::log("再読み込みする。");
+                    scene->startLoadingData();
+                });
+            if (alert)
+                self->addChild(alert);
+        });
+        return;
+    }
+    ++tryCount;
+    engine::log("トライカウントは%d", tryCount);
+    if (tryCount % kTriesPerNotice != 0) {
+        runAction(engine::Sequence::create(engine::DelayTime::create(kRetryDelay),
+                                           engine::CallFunc::create([this] { startLoadingData(); })));
+        return;
+    }
+    auto* notice = ConfirmAlertLayer::create(
+        ConfirmAlertTypeClose, DataManager::sharedManager()->getSystemMessage("network_error_text"),
+        [this](engine::Ref*) { startLoadingData(); });
+    if (notice)
+        addChild(notice);
 }

@@ -6,9 +6,11 @@
 #include "AdConstants.h"
 #include "AdfurikunNativeManager.h"
 #include "Common.h"
+#include "ConfirmAlertLayer.h"
 #include "CustomDirector.h"
 #include "DataManager.h"
 #include "DescriptionLayer.h"
+#include "EscapeLoadingScene.h"
 #include "HintLayer.h"
 #include "MenuItemScale.h"
 #include "PromoteHintLayer.h"
@@ -138,6 +140,29 @@ void SettingScene::onBack() {
     if (backButton)
         backButton->setEnabled(false);
     engine::CustomDirector::popSceneWithTransition<engine::TransitionFade>(kPopFade);
+    AdfurikunNativeManager::getInstance()->hideNativeAd();
+}
+
+void SettingScene::quitGame(bool backOnly) {
+    if (backOnly) {
+        onBack();
+        return;
+    }
+    Common::playClick();
+    auto* notice = ConfirmAlertLayer::create(
+        ConfirmAlertTypeCloseAndOK, DataManager::sharedManager()->getSystemMessage("interrupt_game"),
+        [this](engine::Ref* sender) {
+            if (static_cast<CustomAlert*>(sender)->getSelectedButtonNum() == 0) {
+                showPanelAd();
+                return;
+            }
+            engine::Director* director = engine::Director::getInstance();
+            director->popScene();
+            director->replaceScene(engine::TransitionFade::create(
+                kPopFade, EscapeLoadingScene::createScene(LoadingTypeQuitGame), engine::Color3B::WHITE));
+        });
+    if (notice)
+        addChild(notice);
     AdfurikunNativeManager::getInstance()->hideNativeAd();
 }
 

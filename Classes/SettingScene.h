@@ -28,6 +28,9 @@ public:
     void showHintLayer();
     void createHintLayer(float elapsed);
     void didCloseRewardMovie(bool rewarded) override;
+    // The way out of the game to the loading scene, which no button offers: with backOnly it is
+    // the back button, otherwise it asks first.
+    void quitGame(bool backOnly);
 
 private:
     void onBack();
