@@ -115,22 +115,24 @@ def playthrough(runner, title, work):
     expect(states, 3, "the hook", items=[1], flags=[2, 4], showingItemID=1)
     expect(states, 4, "the desk", nowBack=2, items=[1, 2], flags=[2, 3, 4, 5])
     expect(states, 5, "the ornament", items=[3], showingItemID=3)
-    expect(states, 6, "the tree", nowBack=27, items=[3, 4], flags=[2, 3, 4, 5, 6])
-    expect(states, 7, "the red ball hung", items=[4], flags=[2, 3, 4, 5, 6, 34])
-    expect(states, 8, "the clear scene", hasFlags=[34, 35], minigameCount=0)
-    expect(states, 9, "the minigame", nowBack=1, hasFlags=[100], minigameCount=0)
-    expect(states, 10, "one difference", hasFlags=[100, 101], minigameCount=1)
-    expect(states, 11, "the minigame's clear", otherFlags={"MinigameCleared": 1, "StartGame": 1})
-    expect(states, 12, "back on the title", nowBack=1, items=[], flags=[])
-    if len(states) != 13:
-        fail(f"{len(states)} state lines, expected 13")
+    expect(states, 6, "the shelf's four puzzles", nowBack=4, items=[3], flags=[2, 3, 4, 5, 41, 42, 43, 44])
+    expect(states, 7, "the keypad's box", nowBack=4, items=[3, 4], hasFlags=[6, 45], showingItemID=4)
+    expect(states, 8, "the tree", nowBack=27, items=[3, 4])
+    expect(states, 9, "the red ball hung", items=[4], hasFlags=[34])
+    expect(states, 10, "the clear scene", hasFlags=[34, 35], minigameCount=0)
+    expect(states, 11, "the minigame", nowBack=1, hasFlags=[100], minigameCount=0)
+    expect(states, 12, "one difference", hasFlags=[100, 101], minigameCount=1)
+    expect(states, 13, "the minigame's clear", otherFlags={"MinigameCleared": 1, "StartGame": 1})
+    expect(states, 14, "back on the title", nowBack=1, items=[], flags=[])
+    if len(states) != 15:
+        fail(f"{len(states)} state lines, expected 15")
     record = os.path.join(work, "writable", "Titles", "Tindlewick", "Datas", "titleRecordData.plist")
     with open(record, "rb") as file:
         count = plistlib.load(file).get("recordplaycount")
     if count != 2:
         fail(f"the play count is {count}, expected 2 (the launch and the return to the title)")
     check_shots(shots, ["title.png", "opening.png", "howto.png", "hall.png", "dials.png", "hook.png",
-                        "desk.png", "ornament.png", "tree.png", "chain.png", "ending.png", "ending1.png",
+                        "desk.png", "ornament.png", "shelf.png", "puzzles.png", "opened.png", "tree.png", "chain.png", "ending.png", "ending1.png",
                         "clear.png", "released.png", "minigame.png", "clear2.png", "offer.png",
                         "review.png", "title2.png"])
 
