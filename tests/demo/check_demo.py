@@ -131,7 +131,7 @@ def playthrough(runner, title, work):
         count = plistlib.load(file).get("recordplaycount")
     if count != 2:
         fail(f"the play count is {count}, expected 2 (the launch and the return to the title)")
-    check_shots(shots, ["title.png", "opening.png", "howto.png", "hall.png", "dials.png", "hook.png",
+    check_shots(shots, ["title.png", "opening.png", "howto.png", "hall.png", "door.png", "dials.png", "hook.png",
                         "desk.png", "ornament.png", "shelf.png", "puzzles.png", "opened.png", "tree.png", "chain.png", "ending.png", "ending1.png",
                         "clear.png", "released.png", "minigame.png", "clear2.png", "offer.png",
                         "review.png", "title2.png"])
