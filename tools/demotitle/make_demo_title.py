@@ -89,10 +89,10 @@ def text_width(words, scale):
     return (len(words) * 6 - 1) * scale
 
 
-def draw(canvas, ox, oy, spec):
+def draw(canvas, ox, oy, design):
     """Draws one frame at (ox, oy): its shapes in order, frame pixels, y down."""
-    w, h = spec["size"]
-    for shape in spec.get("draw", []):
+    w, h = design["size"]
+    for shape in design.get("draw", []):
         kind, args = shape[0], shape[1:]
         if kind == "fill":
             canvas.rect(ox, oy, w, h, colour(args[0]))
@@ -115,12 +115,12 @@ def draw(canvas, ox, oy, spec):
             raise SystemExit(f"make_demo_title: unknown shape {kind}")
 
 
-def default_spec(name, spec):
+def plain_design(name, design):
     """A frame with no shapes of its own: a tinted panel with its name, so a missing design shows."""
-    w, h = spec["size"]
+    w, h = design["size"]
     label = name[:-4] if name.endswith(".png") else name
     scale = max(1, min(3, (w - 4) // max(1, text_width(label, 1))))
-    tint = spec.get("colour", [120, 120, 160])
+    tint = design.get("colour", [120, 120, 160])
     return {"size": [w, h], "draw": [["fill", tint + [200]], ["frame", 2, [255, 255, 255]],
                                      ["text", "centre", max(2, (h - 7 * scale) // 2), scale, label,
                                       [255, 255, 255]]]}
@@ -130,20 +130,20 @@ def write_atlas(out, atlas_name, frames):
     """Shelf-packs the frames into one texture and writes the picture and its frames plist."""
     width = 2048
     placed, x, y, shelf = [], 0, 0, 0
-    for name, spec in frames.items():
-        if "draw" not in spec:
-            spec = default_spec(name, spec)
-        w, h = spec["size"]
+    for name, design in frames.items():
+        if "draw" not in design:
+            design = plain_design(name, design)
+        w, h = design["size"]
         if x + w > width:
             x, y, shelf = 0, y + shelf + 2, 0
-        placed.append((name, x, y, spec))
+        placed.append((name, x, y, design))
         x, shelf = x + w + 2, max(shelf, h)
     height = 1 << max(1, (y + shelf - 1).bit_length())
     canvas = Canvas(width, height)
     entries = {}
-    for name, px, py, spec in placed:
-        draw(canvas, px, py, spec)
-        w, h = spec["size"]
+    for name, px, py, design in placed:
+        draw(canvas, px, py, design)
+        w, h = design["size"]
         entries[name] = {"frame": f"{{{{{px},{py}}},{{{w},{h}}}}}", "offset": "{0,0}", "rotated": False,
                          "sourceColorRect": f"{{{{0,0}},{{{w},{h}}}}}", "sourceSize": f"{{{w},{h}}}"}
     picture = os.path.basename(atlas_name) + ".png"
@@ -191,9 +191,9 @@ def main():
         art = json.load(file)
     for atlas_name, frames in art["atlases"].items():
         write_atlas(out, atlas_name, frames)
-    for name, spec in art["images"].items():
-        canvas = Canvas(*spec["size"])
-        draw(canvas, 0, 0, spec if "draw" in spec else default_spec(name, spec))
+    for name, design in art["images"].items():
+        canvas = Canvas(*design["size"])
+        draw(canvas, 0, 0, design if "draw" in design else plain_design(name, design))
         write(os.path.join(out, name), canvas.png())
     with open(os.path.join(source, "sounds.txt"), encoding="utf-8") as file:
         for line in file:
