@@ -43,7 +43,7 @@ class RunnerTest : public ::testing::Test {
 protected:
     desktop::RunnerOptions options() const {
         desktop::RunnerOptions made;
-        made.dataDir = ESCAPE_DEMO_DATA_DIR;
+        made.dataDir = ESCAPE_ENGINE_DEMO_DIR;
         made.writableDir = (folder_ / "writable").string();
         made.shotsDir = (folder_ / "shots").string();
         made.width = 360;
@@ -143,8 +143,9 @@ TEST_F(RunnerTest, ATapOnANodeThatIsNotShownFailsWithItsLine) {
 }
 
 TEST_F(RunnerTest, TheProgramRunsAScriptAndFailsOnABadLineWithItsNumber) {
-    const std::string base = "--writable " + (folder_ / "w").string() + " --shots " +
-                             (folder_ / "s").string() + " --size 180x320 --script ";
+    const std::string folders = "--writable " + (folder_ / "w").string() + " --shots " +
+                                (folder_ / "s").string() + " --size 180x320 --script ";
+    const std::string base = std::string("--data ") + ESCAPE_ENGINE_DEMO_DIR + " " + folders;
     struct Case {
         const char* name;
         const char* script;
@@ -179,9 +180,9 @@ TEST_F(RunnerTest, TheProgramRunsAScriptAndFailsOnABadLineWithItsNumber) {
 
     // Folders named from the working folder, as a shell user gives them.
     const std::string relativeData =
-        std::filesystem::relative(ESCAPE_DEMO_DATA_DIR, std::filesystem::current_path()).string();
+        std::filesystem::relative(ESCAPE_ENGINE_DEMO_DIR, std::filesystem::current_path()).string();
     ASSERT_NE(relativeData.front(), '/') << relativeData;
-    const Outcome relative = runProgram("--data " + relativeData + " " + base + writeScript("state\n"));
+    const Outcome relative = runProgram("--data " + relativeData + " " + folders + writeScript("state\n"));
     EXPECT_EQ(relative.exitCode, 0) << relative.output;
     EXPECT_NE(relative.output.find("{\"scenes\": [\"DemoScene\"]"), std::string::npos) << relative.output;
     const Outcome usage = runProgram("--size 10");
