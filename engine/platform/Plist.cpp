@@ -152,6 +152,16 @@ private:
         tag.name = readName();
         if (tag.name.empty())
             return failAt("a tag without a name");
+        // Tags without attributes, nearly all of them, end right after their name.
+        if (at_ != end_ && *at_ == '>') {
+            ++at_;
+            return true;
+        }
+        if (startsWith(at_, end_, "/>")) {
+            tag.empty = true;
+            at_ += 2;
+            return true;
+        }
         if (!moveOutsideQuotesTo([](char c) { return c == '>' || c == '<'; }) || *at_ == '<')
             return failAt("an unfinished start tag");
         tag.empty = at_[-1] == '/';
@@ -180,6 +190,11 @@ private:
     // At "</": the end tag, which must close `name`.
     bool readEndTag(std::string_view name) {
         const char* start = at_;
+        if (static_cast<std::size_t>(end_ - at_) >= name.size() + 3 &&
+            std::memcmp(at_ + 2, name.data(), name.size()) == 0 && at_[name.size() + 2] == '>') {
+            at_ += name.size() + 3;
+            return true;
+        }
         at_ += 2;
         const std::string_view closed = readName();
         while (at_ != end_ && isBlank(*at_))
@@ -611,6 +626,11 @@ std::size_t carriableSequenceLength(std::string_view text) {
 bool needsNoReplacement(std::string_view text) {
     while (!text.empty()) {
         const char c = text.front();
+        // Printable ASCII, nearly every key and text, needs no decoding.
+        if (c >= 0x20 && c < 0x7F) {
+            text.remove_prefix(1);
+            continue;
+        }
         const std::size_t length = carriableSequenceLength(text);
         if (length == 0 || (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'))
             return false;
