@@ -1,6 +1,7 @@
 #include "DataManager.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cinttypes>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "Common.h"
 #include "EscapeDataManager.h"
@@ -354,14 +356,48 @@ void DataManager::saveItemData() {
 
 // ---- puzzle flags -----------------------------------------------------------------------------
 
+namespace {
+
+using ListedFlag = std::pair<int64_t, const ValueMap::value_type*>;
+
+bool isPlainDecimal(std::string_view key) {
+    if (key.empty() || key.size() > 18 || (key.size() > 1 && key.front() == '0'))
+        return false;
+    return std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The flags by number, keys of one number in their map order. Flag keys are plain decimals, whose
+// text order within one length is their numeric order: placed by length alone, they come out by
+// number without a sort at every flag set. Any other key sends the whole listing to a sort.
+std::vector<ListedFlag> flagsByNumber(const ValueMap& flags) {
+    std::vector<ListedFlag> inMapOrder;
+    inMapOrder.reserve(flags.size());
+    std::array<std::size_t, 20> firstOfLength{};  // counts of each length, one place further on
+    bool plain = true;
+    for (const auto& entry : flags) {
+        inMapOrder.emplace_back(engine::parseLeadingInteger(entry.first), &entry);
+        plain = plain && isPlainDecimal(entry.first);
+        if (plain)
+            ++firstOfLength[entry.first.size() + 1];
+    }
+    if (!plain) {
+        std::stable_sort(inMapOrder.begin(), inMapOrder.end(),
+                         [](const ListedFlag& a, const ListedFlag& b) { return a.first < b.first; });
+        return inMapOrder;
+    }
+    for (std::size_t length = 1; length < firstOfLength.size(); ++length)
+        firstOfLength[length] += firstOfLength[length - 1];
+    std::vector<ListedFlag> byNumber(inMapOrder.size());
+    for (const ListedFlag& listed : inMapOrder)
+        byNumber[firstOfLength[listed.second->first.size()]++] = listed;
+    return byNumber;
+}
+
+}  // namespace
+
 void DataManager::setEnableFlag(int flagID) {
     enableFlags[decimal(flagID)] = Value(true);
-    std::vector<std::pair<int64_t, const ValueMap::value_type*>> ordered;
-    ordered.reserve(enableFlags.size());
-    for (const auto& entry : enableFlags)
-        ordered.emplace_back(engine::parseLeadingInteger(entry.first), &entry);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::vector<ListedFlag> ordered = flagsByNumber(enableFlags);
     engine::log("フラグ出力");
     // One line per flag at every flag set: written without the general formatter, which would
     // cost as much as the save itself on a full game.

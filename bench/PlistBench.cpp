@@ -2,6 +2,7 @@
 // run: a large generated description file and a 500-flag save file read into values (against
 // libplist's plist_from_xml and pugixml's bare parse), and an atomic save of the 500 flags
 // (against a bare write, fsync and rename of the same bytes).
+#include <benchmark/benchmark.h>
 #include <plist/plist.h>
 #include <unistd.h>
 
@@ -106,12 +107,20 @@ struct ReadResults {
         document.reset();
         // glibc defers merging freed blocks until the next large allocation, which would charge
         // the next reader for this cleanup: make one here, untimed (too small to be mapped apart).
-        std::free(std::malloc(64 * 1024));
+        // DoNotOptimize keeps the pair: without it -O3 drops a malloc whose block is never used.
+        void* block = std::malloc(64 * 1024);
+        benchmark::DoNotOptimize(block);
+        std::free(block);
     }
 };
 
+// What a property-list reader asks of an XML parser: entities, CDATA, line ends folded, and a
+// blank text kept where it is an element's whole content; text kept inside its element.
+constexpr unsigned int kPlistParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
+                                            pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
+
 std::vector<bench::Comparison> readComparisons(const std::string& what, const std::string& bytes,
-                                               ReadResults& results) {
+                                               double libplistGoal, ReadResults& results) {
     auto engineRead = [&bytes, &results] {
         results.value = engine::Plist::parse(bytes);
         if (!results.value)
@@ -122,15 +131,18 @@ std::vector<bench::Comparison> readComparisons(const std::string& what, const st
         if (!results.root)
             std::abort();
     };
-    auto pugixmlParse = [&bytes, &results] {
+    auto pugixmlParse = [&bytes, &results](unsigned int options) {
         results.document = std::make_unique<pugi::xml_document>();
-        if (!results.document->load_buffer(bytes.data(), bytes.size()))
+        if (!results.document->load_buffer(bytes.data(), bytes.size(), options))
             std::abort();
     };
     auto tidy = [&results] { results.clear(); };
     return {
-        {"plist_" + what + "_read_vs_libplist", engineRead, libplistRead, 0.5, tidy},
-        {"plist_" + what + "_read_vs_pugixml_parse", engineRead, pugixmlParse, 1.5, tidy},
+        {"plist_" + what + "_read_vs_libplist", engineRead, libplistRead, libplistGoal, tidy},
+        {"plist_" + what + "_read_vs_pugixml_parse", engineRead,
+         [pugixmlParse] { pugixmlParse(pugi::parse_default); }, 1.5, tidy},
+        {"plist_" + what + "_read_vs_pugixml_parse_plist_options", engineRead,
+         [pugixmlParse] { pugixmlParse(kPlistParseOptions); }, 1.5, tidy},
     };
 }
 
@@ -147,8 +159,9 @@ int main(int argc, char** argv) {
                  saveBytes().size());
 
     ReadResults results;
-    std::vector<bench::Comparison> comparisons = readComparisons("description", descriptionBytes(), results);
-    for (bench::Comparison& comparison : readComparisons("save", saveBytes(), results)) {
+    std::vector<bench::Comparison> comparisons =
+        readComparisons("description", descriptionBytes(), 0.3, results);
+    for (bench::Comparison& comparison : readComparisons("save", saveBytes(), 0.2, results)) {
         comparisons.push_back(std::move(comparison));
     }
 

@@ -5,19 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <pugixml.hpp>
+#include <optional>
 #include <tuple>
 
 #include "engine/base/Log.h"
 
 namespace engine {
 namespace {
-
-// Whitespace-only text is kept only where it is an element's sole child ("<string> </string>");
-// blanks between elements are dropped. Text is stored in its element (fewer nodes to build and
-// walk). Comments, processing instructions and the doctype are skipped.
-constexpr unsigned int kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
-                                       pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -31,65 +25,94 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// The text content of a leaf element: the text stored in it, then any further character data
-// and CDATA sections joined. Points into the document when there is one piece (the usual case),
-// into `joined` otherwise.
-std::string_view textOf(const pugi::xml_node& element, std::string& joined) {
-    const char* stored = element.value();
-    pugi::xml_node child = element.first_child();
-    if (!child)
-        return stored;
-    joined = stored;
-    for (; child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            joined += child.value();
+bool startsWith(const char* at, const char* end, std::string_view prefix) {
+    return static_cast<std::size_t>(end - at) >= prefix.size() &&
+           std::memcmp(at, prefix.data(), prefix.size()) == 0;
+}
+
+void appendUtf8(std::string& out, uint32_t codePoint) {
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | codePoint >> 6);
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        out += static_cast<char>(0xE0 | codePoint >> 12);
+        out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | codePoint >> 18);
+        out += static_cast<char>(0x80 | (codePoint >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
     }
-    return joined;
 }
 
-pugi::xml_node nextElement(pugi::xml_node node) {
-    while (node && node.type() != pugi::node_element)
-        node = node.next_sibling();
-    return node;
+// UTF-16 (after its byte order mark) as UTF-8, or nothing when a surrogate is unpaired or a unit
+// is cut short.
+std::optional<std::string> utf16ToUtf8(std::string_view bytes, bool littleEndian) {
+    if (bytes.size() % 2 != 0)
+        return std::nullopt;
+    const auto unit = [&](std::size_t i) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<uint32_t>(littleEndian ? first | second << 8 : first << 8 | second);
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        uint32_t codePoint = unit(i);
+        if (codePoint >= 0xDC00 && codePoint <= 0xDFFF)
+            return std::nullopt;
+        if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
+            if (i + 4 > bytes.size())
+                return std::nullopt;
+            const uint32_t low = unit(i + 2);
+            if (low < 0xDC00 || low > 0xDFFF)
+                return std::nullopt;
+            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        appendUtf8(out, codePoint);
+    }
+    return out;
 }
 
+// Reads the XML of a property list in one pass over its bytes, straight into values: no document
+// tree, and texts viewed in place unless entities, CDATA sections or carriage returns make them
+// differ from their bytes. Comments, processing instructions and the doctype are skipped;
+// attributes are skipped; elements inside a text are skipped, their texts kept.
 class Reader {
 public:
-    explicit Reader(std::string_view origin) : origin_(origin) {}
+    Reader(std::string_view bytes, std::string_view origin)
+        : begin_(bytes.data()), at_(bytes.data()), end_(bytes.data() + bytes.size()), origin_(origin) {}
 
-    bool read(const pugi::xml_node& element, Value& out) {
-        const std::string_view name = element.name();
-        switch (name.size()) {
-            case 4:
-                if (name == "dict")
-                    return readDict(element, out);
-                if (name == "real")
-                    return readReal(element, out);
-                if (name == "true")
-                    return assign(out, Value(true));
-                if (name == "data")
-                    return readData(element, out);
-                if (name == "date")
-                    return assign(out, Value(trimmed(textOf(element, buffer_))));
-                break;
-            case 5:
-                if (name == "array")
-                    return readArray(element, out);
-                if (name == "false")
-                    return assign(out, Value(false));
-                break;
-            case 6:
-                if (name == "string")
-                    return assign(out, Value(textOf(element, buffer_)));
-                break;
-            case 7:
-                if (name == "integer")
-                    return readInteger(element, out);
-                break;
-            default:
-                break;
+    std::optional<Value> readDocument() {
+        if (startsWith(at_, end_, "\xEF\xBB\xBF"))
+            at_ += 3;
+        if (!skipOutsideRoot())
+            return std::nullopt;
+        if (at_ == end_) {
+            failAt("no root element");
+            return std::nullopt;
         }
-        return fail("unknown element <%s>", element.name());
+        Tag root;
+        if (!readStartTag(root))
+            return std::nullopt;
+        Value value;
+        if (root.name == "plist") {
+            if (!readPlistContent(root, value))
+                return std::nullopt;
+        } else if (!readRoot(root, value)) {
+            return std::nullopt;
+        }
+        if (!skipOutsideRoot())
+            return std::nullopt;
+        if (at_ != end_) {
+            failAt("content after the root element");
+            return std::nullopt;
+        }
+        return value;
     }
 
     template <class... Args>
@@ -104,58 +127,408 @@ public:
     }
 
 private:
+    struct Tag {
+        std::string_view name;
+        bool empty = false;  // written <name/>
+    };
+    enum class Node { START, END };
+
+    bool failAt(const char* what) {
+        return fail("%s at byte %lld", what, static_cast<long long>(at_ - begin_));
+    }
+
+    static bool endsName(char c) { return isBlank(c) || c == '/' || c == '>'; }
+
+    std::string_view readName() {
+        const char* start = at_;
+        while (at_ != end_ && !endsName(*at_))
+            ++at_;
+        return {start, static_cast<std::size_t>(at_ - start)};
+    }
+
+    // At "<name": the name, then attributes skipped up to the closing '>' or "/>".
+    bool readStartTag(Tag& tag) {
+        ++at_;
+        tag.name = readName();
+        if (tag.name.empty())
+            return failAt("a tag without a name");
+        // Tags without attributes, nearly all of them, end right after their name.
+        if (at_ != end_ && *at_ == '>') {
+            ++at_;
+            return true;
+        }
+        if (startsWith(at_, end_, "/>")) {
+            tag.empty = true;
+            at_ += 2;
+            return true;
+        }
+        if (!moveOutsideQuotesTo([](char c) { return c == '>' || c == '<'; }) || *at_ == '<')
+            return failAt("an unfinished start tag");
+        tag.empty = at_[-1] == '/';
+        ++at_;
+        return true;
+    }
+
+    // Moves to the first character outside quoted texts for which `stops` holds; false at the end.
+    template <class Stops>
+    bool moveOutsideQuotesTo(Stops stops) {
+        char quote = 0;
+        for (; at_ != end_; ++at_) {
+            const char c = *at_;
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (stops(c)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // At "</": the end tag, which must close `name`.
+    bool readEndTag(std::string_view name) {
+        const char* start = at_;
+        if (static_cast<std::size_t>(end_ - at_) >= name.size() + 3 &&
+            std::memcmp(at_ + 2, name.data(), name.size()) == 0 && at_[name.size() + 2] == '>') {
+            at_ += name.size() + 3;
+            return true;
+        }
+        at_ += 2;
+        const std::string_view closed = readName();
+        while (at_ != end_ && isBlank(*at_))
+            ++at_;
+        if (at_ == end_ || *at_ != '>')
+            return failAt("an unfinished end tag");
+        ++at_;
+        if (closed != name) {
+            at_ = start;
+            return failAt("mismatched end tag");
+        }
+        return true;
+    }
+
+    // Skips past `terminator`, or fails at the end of the bytes.
+    bool skipPast(std::string_view terminator, const char* what) {
+        const std::string_view rest(at_, static_cast<std::size_t>(end_ - at_));
+        const std::size_t found = rest.find(terminator);
+        if (found == std::string_view::npos)
+            return failAt(what);
+        at_ += found + terminator.size();
+        return true;
+    }
+
+    // At "<!" or "<?": a comment, processing instruction or CDATA section (appended to `text` when
+    // given, else skipped). False for anything else, which the caller reports.
+    bool skipMarkup(std::string* text, bool& handled) {
+        handled = true;
+        if (startsWith(at_, end_, "<!--"))
+            return skipPast("-->", "an unfinished comment");
+        if (startsWith(at_, end_, "<?"))
+            return skipPast("?>", "an unfinished processing instruction");
+        if (startsWith(at_, end_, "<![CDATA[")) {
+            at_ += 9;
+            const char* start = at_;
+            if (!skipPast("]]>", "an unfinished CDATA section"))
+                return false;
+            if (text)
+                appendFolded(*text, std::string_view(start, static_cast<std::size_t>(at_ - 3 - start)));
+            return true;
+        }
+        handled = false;
+        return true;
+    }
+
+    // Before and after the root: blanks, comments, processing instructions and one doctype.
+    bool skipOutsideRoot() {
+        while (at_ != end_) {
+            if (isBlank(*at_)) {
+                ++at_;
+                continue;
+            }
+            if (*at_ != '<')
+                return failAt("text outside the root element");
+            if (startsWith(at_, end_, "<!DOCTYPE")) {
+                if (!skipDoctype())
+                    return false;
+                continue;
+            }
+            bool handled = false;
+            if (!skipMarkup(nullptr, handled))
+                return false;
+            if (!handled)
+                return true;  // the root's start tag, or what the caller refuses
+        }
+        return true;
+    }
+
+    // The doctype with any internal subset in brackets; quoted texts may hold either bracket.
+    bool skipDoctype() {
+        int brackets = 0;
+        at_ += 9;
+        const bool closed = moveOutsideQuotesTo([&brackets](char c) {
+            brackets += c == '[' ? 1 : c == ']' ? -1 : 0;
+            return c == '>' && brackets <= 0;
+        });
+        if (!closed)
+            return failAt("an unfinished doctype");
+        ++at_;
+        return true;
+    }
+
+    // Inside a dict, an array or <plist>: skips text and markup up to the next start or end tag.
+    bool nextNode(Node& node) {
+        for (;;) {
+            const void* open = std::memchr(at_, '<', static_cast<std::size_t>(end_ - at_));
+            if (!open) {
+                at_ = end_;
+                return failAt("unexpected end");
+            }
+            at_ = static_cast<const char*>(open);
+            if (at_ + 1 != end_ && at_[1] == '/') {
+                node = Node::END;
+                return true;
+            }
+            bool handled = false;
+            if (!skipMarkup(nullptr, handled))
+                return false;
+            if (handled)
+                continue;
+            if (at_ + 1 != end_ && at_[1] == '!')
+                return failAt("a declaration inside an element");
+            node = Node::START;
+            return true;
+        }
+    }
+
+    // Calls `readChild` with each child element's start tag read, through the element's end tag.
+    template <class ReadChild>
+    bool forEachChild(const Tag& tag, ReadChild readChild) {
+        if (tag.empty)
+            return true;
+        for (;;) {
+            Node node;
+            if (!nextNode(node))
+                return false;
+            if (node == Node::END)
+                return readEndTag(tag.name);
+            Tag child;
+            if (!readStartTag(child) || !readChild(child))
+                return false;
+        }
+    }
+
+    // An element read only to be passed over, nested within the same bound as values.
+    bool skipElement(const Tag& tag) {
+        const Nesting nesting(depth_);
+        if (depth_ > kMaxDepth)
+            return fail("nested deeper than %d", kMaxDepth);
+        return forEachChild(tag, [this](const Tag& child) { return skipElement(child); });
+    }
+
+    // Texts fold their line ends as XML does: "\r\n" and a lone '\r' become '\n'.
+    static void appendFolded(std::string& out, std::string_view text) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\r') {
+                out += text[i];
+            } else {
+                out += '\n';
+                if (i + 1 < text.size() && text[i + 1] == '\n')
+                    ++i;
+            }
+        }
+    }
+
+    // At '&': the character it stands for appended. An unknown entity stays as written.
+    bool appendReference(std::string& out) {
+        const std::string_view rest(at_, std::min<std::size_t>(static_cast<std::size_t>(end_ - at_), 16));
+        const std::size_t semicolon = rest.find(';');
+        const std::string_view name =
+            semicolon == std::string_view::npos ? std::string_view() : rest.substr(1, semicolon - 1);
+        static constexpr std::pair<std::string_view, char> kNamed[] = {
+            {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+        for (const auto& [entity, character] : kNamed) {
+            if (name == entity) {
+                out += character;
+                at_ += semicolon + 1;
+                return true;
+            }
+        }
+        if (name.size() >= 2 && name[0] == '#') {
+            const bool hexadecimal = name[1] == 'x';
+            const std::string_view digits = name.substr(hexadecimal ? 2 : 1);
+            uint32_t codePoint = 0;
+            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), codePoint,
+                                                      hexadecimal ? 16 : 10);
+            if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+                codePoint == 0 || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+                return failAt("a bad character reference");
+            appendUtf8(out, codePoint);
+            at_ += semicolon + 1;
+            return true;
+        }
+        out += '&';
+        ++at_;
+        return true;
+    }
+
+    // The text content of a leaf element, through its end tag. Viewed in the bytes when it is one
+    // plain piece (the usual case), else gathered in `buffer_`.
+    bool readText(const Tag& tag, std::string_view& text) {
+        if (tag.empty) {
+            text = {};
+            return true;
+        }
+        const char* start = at_;
+        const char* plainEnd = at_;
+        while (plainEnd != end_ && *plainEnd != '<' && *plainEnd != '&' && *plainEnd != '\r')
+            ++plainEnd;
+        if (plainEnd != end_ && *plainEnd == '<' && plainEnd + 1 != end_ && plainEnd[1] == '/') {
+            at_ = plainEnd;
+            text = std::string_view(start, static_cast<std::size_t>(plainEnd - start));
+            return readEndTag(tag.name);
+        }
+        buffer_.assign(start, plainEnd);
+        at_ = plainEnd;
+        for (;;) {
+            if (at_ == end_)
+                return failAt("unexpected end");
+            const char c = *at_;
+            if (c == '&') {
+                if (!appendReference(buffer_))
+                    return false;
+            } else if (c == '\r') {
+                buffer_ += '\n';
+                ++at_;
+                if (at_ != end_ && *at_ == '\n')
+                    ++at_;
+            } else if (c != '<') {
+                buffer_ += c;
+                ++at_;
+            } else if (at_ + 1 != end_ && at_[1] == '/') {
+                text = buffer_;
+                return readEndTag(tag.name);
+            } else {
+                bool handled = false;
+                if (!skipMarkup(&buffer_, handled))
+                    return false;
+                if (!handled) {
+                    if (at_ + 1 != end_ && at_[1] == '!')
+                        return failAt("a declaration inside an element");
+                    Tag child;
+                    if (!readStartTag(child) || !skipElement(child))
+                        return false;
+                }
+            }
+        }
+    }
+
+    bool readPlistContent(const Tag& plist, Value& out) {
+        if (plist.empty)
+            return fail("an empty <plist>");
+        bool read = false;
+        // Only the first element is the property list; any after it are passed over.
+        const bool well = forEachChild(plist, [this, &read, &out](const Tag& child) {
+            const bool done = read ? skipElement(child) : readRoot(child, out);
+            read = true;
+            return done;
+        });
+        return well && (read || fail("an empty <plist>"));
+    }
+
+    bool readRoot(const Tag& tag, Value& out) {
+        if (tag.name != "dict" && tag.name != "array") {
+            return fail("the root is <%.*s>, not a dict or an array", static_cast<int>(tag.name.size()),
+                        tag.name.data());
+        }
+        return read(tag, out);
+    }
+
+    bool read(const Tag& tag, Value& out) {
+        const std::string_view name = tag.name;
+        std::string_view text;
+        switch (name.size()) {
+            case 4:
+                if (name == "dict")
+                    return readDict(tag, out);
+                if (name == "real")
+                    return readText(tag, text) && readReal(text, out);
+                if (name == "true")
+                    return readText(tag, text) && assign(out, Value(true));
+                if (name == "data")
+                    return readText(tag, text) && readData(text, out);
+                if (name == "date")
+                    return readText(tag, text) && assign(out, Value(trimmed(text)));
+                break;
+            case 5:
+                if (name == "array")
+                    return readArray(tag, out);
+                if (name == "false")
+                    return readText(tag, text) && assign(out, Value(false));
+                break;
+            case 6:
+                if (name == "string")
+                    return readText(tag, text) && assign(out, Value(text));
+                break;
+            case 7:
+                if (name == "integer")
+                    return readText(tag, text) && readInteger(text, out);
+                break;
+            default:
+                break;
+        }
+        return fail("unknown element <%.*s>", static_cast<int>(name.size()), name.data());
+    }
+
     static bool assign(Value& out, Value value) {
         out = std::move(value);
         return true;
     }
 
-    bool readDict(const pugi::xml_node& element, Value& out) {
+    bool readDict(const Tag& tag, Value& out) {
         const Nesting nesting(depth_);
         if (depth_ > kMaxDepth)
             return fail("nested deeper than %d", kMaxDepth);
         ValueMap map;
-        for (pugi::xml_node key = nextElement(element.first_child()); key;
-             key = nextElement(key.next_sibling())) {
-            if (std::strcmp(key.name(), "key") != 0)
-                return fail("<%s> where a <key> belongs", key.name());
-            const pugi::xml_node valueElement = nextElement(key.next_sibling());
-            const std::string_view name = textOf(key, buffer_);
-            if (!valueElement) {
+        const bool read = forEachChild(tag, [this, &map](const Tag& key) {
+            if (key.name != "key")
+                return fail("<%.*s> where a <key> belongs", static_cast<int>(key.name.size()),
+                            key.name.data());
+            std::string_view name;
+            Node node;
+            if (!readText(key, name) || !nextNode(node))
+                return false;
+            if (node == Node::END)
                 return fail("key \"%.*s\" without a value", static_cast<int>(name.size()), name.data());
-            }
             // Writers sort their keys, so the end is almost always the right place. A duplicate
             // key finds its earlier entry, and the later value wins, as with other readers.
             const auto entry =
                 map.emplace_hint(map.end(), std::piecewise_construct,
                                  std::forward_as_tuple(name.data(), name.size()), std::tuple<>());
-            if (!read(valueElement, entry->second))
-                return false;
-            key = valueElement;
-        }
+            Tag valueTag;
+            return readStartTag(valueTag) && this->read(valueTag, entry->second);
+        });
+        if (!read)
+            return false;
         out = Value(std::move(map));
         return true;
     }
 
-    bool readArray(const pugi::xml_node& element, Value& out) {
+    bool readArray(const Tag& tag, Value& out) {
         const Nesting nesting(depth_);
         if (depth_ > kMaxDepth)
             return fail("nested deeper than %d", kMaxDepth);
         ValueVector vector;
-        size_t count = 0;
-        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
-            ++count;
-        vector.reserve(count);
-        for (pugi::xml_node child = nextElement(element.first_child()); child;
-             child = nextElement(child.next_sibling())) {
-            if (!read(child, vector.emplace_back()))
-                return false;
-        }
+        const bool read = forEachChild(
+            tag, [this, &vector](const Tag& child) { return this->read(child, vector.emplace_back()); });
+        if (!read)
+            return false;
         out = Value(std::move(vector));
         return true;
     }
 
-    bool readInteger(const pugi::xml_node& element, Value& out) {
-        const std::string_view text = textOf(element, buffer_);
+    bool readInteger(std::string_view text, Value& out) {
         std::string_view digits = trimmed(text);
         bool negative = false;
         if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
@@ -179,8 +552,7 @@ private:
         return true;
     }
 
-    bool readReal(const pugi::xml_node& element, Value& out) {
-        const std::string_view text = textOf(element, buffer_);
+    bool readReal(std::string_view text, Value& out) {
         std::string_view number = trimmed(text);
         if (!number.empty() && number.front() == '+')
             number.remove_prefix(1);
@@ -195,16 +567,20 @@ private:
     }
 
     // Data reads as its base64 text without the line breaks and indentation writers add.
-    bool readData(const pugi::xml_node& element, Value& out) {
-        std::string text;
-        for (char c : textOf(element, buffer_)) {
+    static bool readData(std::string_view text, Value& out) {
+        std::string kept;
+        kept.reserve(text.size());
+        for (char c : text) {
             if (!isBlank(c))
-                text += c;
+                kept += c;
         }
-        out = Value(std::move(text));
+        out = Value(std::move(kept));
         return true;
     }
 
+    const char* begin_;
+    const char* at_;
+    const char* end_;
     std::string_view origin_;
     // Reading recurses, so a hostile file nested without end would otherwise exhaust the stack.
     static constexpr int kMaxDepth = 256;
@@ -214,7 +590,7 @@ private:
         int& depth_;
     };
 
-    std::string buffer_;  // reused for texts that come in several pieces
+    std::string buffer_;  // texts that differ from their bytes
     int depth_ = 0;
 };
 
@@ -250,6 +626,11 @@ std::size_t carriableSequenceLength(std::string_view text) {
 bool needsNoReplacement(std::string_view text) {
     while (!text.empty()) {
         const char c = text.front();
+        // Printable ASCII, nearly every key and text, needs no decoding.
+        if (c >= 0x20 && c < 0x7F) {
+            text.remove_prefix(1);
+            continue;
+        }
         const std::size_t length = carriableSequenceLength(text);
         if (length == 0 || (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'))
             return false;
@@ -438,31 +819,6 @@ std::string document(WriteRoot writeRoot) {
     return out;
 }
 
-std::optional<Value> readDocument(const pugi::xml_document& document, const pugi::xml_parse_result& parsed,
-                                  std::string_view origin) {
-    Reader reader(origin);
-    if (!parsed) {
-        reader.fail("%s at byte %lld", parsed.description(), static_cast<long long>(parsed.offset));
-        return std::nullopt;
-    }
-    pugi::xml_node root = document.document_element();
-    if (std::strcmp(root.name(), "plist") == 0) {
-        root = root.find_child([](const pugi::xml_node& node) { return node.type() == pugi::node_element; });
-        if (!root) {
-            reader.fail("an empty <plist>");
-            return std::nullopt;
-        }
-    }
-    if (std::strcmp(root.name(), "dict") != 0 && std::strcmp(root.name(), "array") != 0) {
-        reader.fail("the root is <%s>, not a dict or an array", root.name());
-        return std::nullopt;
-    }
-    Value value;
-    if (!reader.read(root, value))
-        return std::nullopt;
-    return value;
-}
-
 // XML has no NUL character. The in-place reader would take one as the end of the document and the
 // copying reader as an error; both refuse it here, before either looks.
 bool isFreeOfNul(std::string_view bytes, std::string_view origin) {
@@ -479,7 +835,7 @@ bool isFreeOfNul(std::string_view bytes, std::string_view origin) {
     }
     if (at == std::string_view::npos)
         return true;
-    Reader(origin).fail("a NUL character at byte %lld", static_cast<long long>(at));
+    Reader(bytes, origin).fail("a NUL character at byte %lld", static_cast<long long>(at));
     return false;
 }
 
@@ -488,18 +844,21 @@ bool isFreeOfNul(std::string_view bytes, std::string_view origin) {
 std::optional<Value> Plist::parse(std::string_view bytes, std::string_view origin) {
     if (!isFreeOfNul(bytes, origin))
         return std::nullopt;
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size(), kParseOptions);
-    return readDocument(document, parsed, origin);
+    const bool littleEndian = startsWith(bytes.data(), bytes.data() + bytes.size(), "\xFF\xFE");
+    if (littleEndian || startsWith(bytes.data(), bytes.data() + bytes.size(), "\xFE\xFF")) {
+        const std::optional<std::string> converted = utf16ToUtf8(bytes.substr(2), littleEndian);
+        if (!converted) {
+            Reader(bytes, origin).fail("UTF-16 that is cut short or has an unpaired surrogate");
+            return std::nullopt;
+        }
+        return Reader(*converted, origin).readDocument();
+    }
+    return Reader(bytes, origin).readDocument();
 }
 
 std::optional<Value> Plist::parseInPlace(std::string bytes, std::string_view origin) {
-    if (!isFreeOfNul(bytes, origin))
-        return std::nullopt;
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions);
-    return readDocument(document, parsed, origin);
+    // The reader never writes into what it reads, so the bytes are read where they are.
+    return parse(bytes, origin);
 }
 
 std::string Plist::serialize(const Value& root) {

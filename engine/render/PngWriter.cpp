@@ -1,56 +1,35 @@
 #include "engine/render/PngWriter.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/PngEncoder.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
 
-namespace {
-
-// An SDL stream that appends everything written to a byte vector.
-size_t appendToVector(SDL_RWops* stream, const void* data, size_t size, size_t count) {
-    auto* bytes = static_cast<std::vector<uint8_t>*>(stream->hidden.unknown.data1);
-    const auto* begin = static_cast<const uint8_t*>(data);
-    bytes->insert(bytes->end(), begin, begin + size * count);
-    return count;
-}
-
-Sint64 vectorSize(SDL_RWops* stream) {
-    return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(stream->hidden.unknown.data1)->size());
-}
-
-Sint64 vectorSeek(SDL_RWops* stream, Sint64 offset, int whence) {
-    // The encoder only asks where it is; it never moves back.
-    return whence == RW_SEEK_CUR && offset == 0 ? vectorSize(stream) : -1;
-}
-
-int closeNothing(SDL_RWops* stream) {
-    SDL_FreeRW(stream);
-    return 0;
-}
-
-}  // namespace
-
 std::vector<uint8_t> PngWriter::encode(SDL_Surface* surface) {
-    std::vector<uint8_t> bytes;
     if (!surface)
-        return bytes;
-    SDL_RWops* stream = SDL_AllocRW();
-    if (!stream)
-        return bytes;
-    stream->size = vectorSize;
-    stream->seek = vectorSeek;
-    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    stream->write = appendToVector;
-    stream->close = closeNothing;
-    stream->hidden.unknown.data1 = &bytes;
-    if (IMG_SavePNG_RW(surface, stream, 1) != 0) {
-        log("render: cannot encode PNG: %s", IMG_GetError());
-        bytes.clear();
+        return {};
+    // The encoder takes bytes in R, G, B, A order; a surface in another layout is converted first.
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) {
+        log("render: cannot encode PNG: %s", SDL_GetError());
+        return {};
     }
+    std::vector<uint8_t> bytes;
+    if (SDL_LockSurface(rgba) == 0) {
+        bytes = PngEncoder::encodeRGBA(static_cast<uint32_t>(rgba->w), static_cast<uint32_t>(rgba->h),
+                                       static_cast<const uint8_t*>(rgba->pixels),
+                                       static_cast<std::size_t>(rgba->pitch));
+        SDL_UnlockSurface(rgba);
+    }
+    if (rgba != surface)
+        SDL_FreeSurface(rgba);
+    if (bytes.empty())
+        log("render: cannot encode PNG of %dx%d", surface->w, surface->h);
     return bytes;
 }
 

@@ -133,6 +133,22 @@ TEST_F(PlayStateTest, SeparatingAnnouncesOnceMoreAtTheEnd) {
                                                     "reloadItems:[1, 2]"}));
 }
 
+namespace {
+
+// The lines of the last flag listing in the log, "ID:value" each.
+std::vector<std::string> lastFlagListing(const testing_support::LogCapture& capture) {
+    const std::vector<std::string> lines = capture.lines();
+    std::vector<std::string> listing;
+    for (auto line = lines.rbegin(); line != lines.rend() && *line != "フラグ出力"; ++line) {
+        if (line->find(':') != std::string::npos && line->find("[") == std::string::npos &&
+            line->find("/") == std::string::npos)
+            listing.insert(listing.begin(), *line);
+    }
+    return listing;
+}
+
+}  // namespace
+
 TEST_F(PlayStateTest, PuzzleFlags) {
     testing_support::LogCapture capture;
     data().setEnableFlag(12);
@@ -147,14 +163,34 @@ TEST_F(PlayStateTest, PuzzleFlags) {
     // The file holds exactly the set flags, the key "0" among them; asking added nothing.
     EXPECT_EQ(readWithPlistlib(savePath("flagData.plist")), R"({"0": true, "12": true, "5": true})");
     // The last listing is in numeric order of the keys.
-    const std::vector<std::string> lines = capture.lines();
-    std::vector<std::string> lastListing;
-    for (auto line = lines.rbegin(); line != lines.rend() && *line != "フラグ出力"; ++line) {
-        if (line->find(':') != std::string::npos && line->find("[") == std::string::npos &&
-            line->find("/") == std::string::npos)
-            lastListing.insert(lastListing.begin(), *line);
+    EXPECT_EQ(lastFlagListing(capture), (std::vector<std::string>{"0:1", "5:1", "12:1"}));
+}
+
+TEST_F(PlayStateTest, TheFlagListingIsInNumericOrderWhateverTheKeys) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> storedKeys;
+        std::vector<std::string> listing;  // after flag 3 is set
+    };
+    const Case cases[] = {
+        {"plain decimals of many lengths",
+         {"100", "20", "1000", "4", "21", "9"},
+         {"3:1", "4:1", "9:1", "20:1", "21:1", "100:1", "1000:1"}},
+        {"a leading zero, a sign and a word among them",
+         {"010", "9", "x", "-5", "100", "02"},
+         {"-5:1", "0:1", "2:1", "3:1", "9:1", "10:1", "100:1"}},
+    };
+    for (const Case& c : cases) {
+        ValueMap stored;
+        for (const char* key : c.storedKeys)
+            stored[key] = Value(true);
+        std::filesystem::create_directories(std::filesystem::path(savePath("flagData.plist")).parent_path());
+        ASSERT_TRUE(engine::FileUtils::getInstance()->writeToFile(stored, savePath("flagData.plist")));
+        data().loadFlagData();
+        testing_support::LogCapture capture;
+        data().setEnableFlag(3);
+        EXPECT_EQ(lastFlagListing(capture), c.listing) << c.name;
     }
-    EXPECT_EQ(lastListing, (std::vector<std::string>{"0:1", "5:1", "12:1"}));
 }
 
 TEST_F(PlayStateTest, FlagListsStopAtTheFirstUnsetFlag) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -376,63 +379,65 @@ TEST(PngEncoderTest, ChecksumsMatchTheirReferenceValues) {
     EXPECT_EQ(PngEncoder::adler32(nullptr, 0), 1u);
 }
 
-TEST(PngEncoderTest, ThePictureSurvivesTheStoredBlocks) {
-    // 200 × 100 RGBA rows are 801 bytes with the filter byte: the data spans two stored blocks.
+TEST(PngEncoderTest, ThePictureReadsBackAsItWasGiven) {
+    // Noise, a gradient and a flat run, rows of a larger stride than the picture, so that every
+    // filter and match length and the stride are exercised.
     const uint32_t width = 200, height = 100;
-    std::vector<uint8_t> pixels(width * height * 4);
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<uint8_t>(i * 7);
-    const std::vector<uint8_t> png = PngEncoder::encodeRGBA(width, height, pixels);
+    const std::size_t stride = width * 4 + 12;
+    std::vector<uint8_t> pixels(stride * height, 0xEE);
+    for (uint32_t y = 0; y < height; ++y) {
+        for (std::size_t x = 0; x < width * 4; ++x) {
+            const std::size_t i = y * stride + x;
+            pixels[i] = y < 30   ? static_cast<uint8_t>(i * 2654435761u >> 13)
+                        : y < 60 ? static_cast<uint8_t>(x + y)
+                                 : 7;
+        }
+    }
+    const std::vector<uint8_t> png = PngEncoder::encodeRGBA(width, height, pixels.data(), stride);
     ASSERT_GT(png.size(), 33u);
     EXPECT_EQ(std::memcmp(png.data(), "\x89PNG\r\n\x1a\n", 8), 0);
     EXPECT_EQ(readBigEndian(png, 16), width);
     EXPECT_EQ(readBigEndian(png, 20), height);
+    EXPECT_LT(png.size(), pixels.size()) << "compressed";
 
-    // Walk the chunks, checking each CRC, and gather the zlib stream.
-    std::vector<uint8_t> zlib;
+    // Every chunk's CRC holds, and the picture ends with IEND.
     std::size_t at = 8;
-    std::vector<std::string> types;
+    std::string lastType;
     while (at + 12 <= png.size()) {
         const uint32_t length = readBigEndian(png, at);
-        const std::string type(png.begin() + at + 4, png.begin() + at + 8);
-        types.push_back(type);
+        lastType.assign(png.begin() + at + 4, png.begin() + at + 8);
         EXPECT_EQ(PngEncoder::crc32(png.data() + at + 4, length + 4), readBigEndian(png, at + 8 + length))
-            << type;
-        if (type == "IDAT")
-            zlib.insert(zlib.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
+            << lastType;
         at += 12 + length;
     }
-    EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+    EXPECT_EQ(lastType, "IEND");
     EXPECT_EQ(at, png.size());
 
-    // Undo the stored blocks and compare every row.
-    ASSERT_GE(zlib.size(), 6u);
-    EXPECT_EQ((zlib[0] * 256 + zlib[1]) % 31, 0);
-    std::vector<uint8_t> raw;
-    std::size_t offset = 2;
-    bool last = false;
-    int blocks = 0;
-    while (!last && offset + 5 <= zlib.size()) {
-        last = zlib[offset] & 1;
-        EXPECT_EQ(zlib[offset] & 6, 0);
-        const std::size_t length = zlib[offset + 1] | (zlib[offset + 2] << 8);
-        const std::size_t complement = zlib[offset + 3] | (zlib[offset + 4] << 8);
-        EXPECT_EQ(length ^ 0xFFFF, complement);
-        raw.insert(raw.end(), zlib.begin() + offset + 5, zlib.begin() + offset + 5 + length);
-        offset += 5 + length;
-        ++blocks;
-    }
-    EXPECT_EQ(blocks, 2);
-    EXPECT_EQ(PngEncoder::adler32(raw.data(), raw.size()), readBigEndian(zlib, offset));
-    ASSERT_EQ(raw.size(), (width * 4 + 1) * height);
+    // Another reader sees every pixel as given.
+    SDL_Surface* read = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+    ASSERT_NE(read, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    ASSERT_EQ(rgba->w, static_cast<int>(width));
+    ASSERT_EQ(rgba->h, static_cast<int>(height));
     for (uint32_t y = 0; y < height; ++y) {
-        EXPECT_EQ(raw[y * (width * 4 + 1)], 0);
-        EXPECT_EQ(std::memcmp(&raw[y * (width * 4 + 1) + 1], &pixels[y * width * 4], width * 4), 0)
+        EXPECT_EQ(std::memcmp(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                              &pixels[y * stride], width * 4),
+                  0)
             << "row " << y;
     }
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(read);
+}
 
+TEST(PngEncoderTest, RefusesSizesItCannotEncode) {
+    const std::vector<uint8_t> four(16);
     EXPECT_TRUE(PngEncoder::encodeRGBA(0, 10, {}).empty());
     EXPECT_TRUE(PngEncoder::encodeRGBA(2, 2, std::vector<uint8_t>(15)).empty());
+    EXPECT_TRUE(PngEncoder::encodeRGBA(2, 2, four.data(), 7).empty()) << "stride shorter than a row";
+    EXPECT_TRUE(PngEncoder::encodeRGBA(2, 2, nullptr, 8).empty());
+    EXPECT_TRUE(PngEncoder::encodeRGBA(PngEncoder::MAX_SIDE + 1, 1, four.data(), 0).empty());
+    EXPECT_FALSE(PngEncoder::encodeRGBA(2, 2, four).empty());
 }
 
 TEST_F(DirectorTest, CaptureWritesAPngOfTheWindowAndCallsBackAfterTheFrame) {

@@ -71,6 +71,16 @@ TEST(PlistRead, ElementForms) {
         {"data as base64 text without breaks", "<data>\n\tAAEC\n\tAwQ=\n\t</data>", Value("AAECAwQ=")},
         {"empty dict", "<dict/>", Value(ValueMap{})},
         {"empty array", "<array/>", Value(ValueVector{})},
+        {"line ends folded", "<string>a\r\nb\rc</string>", Value("a\nb\nc")},
+        {"line ends folded in CDATA", "<string><![CDATA[a\r\nb]]></string>", Value("a\nb")},
+        {"text in pieces", "<string>a&amp;<!-- note --><![CDATA[<b>]]><?pi x?>c</string>", Value("a&<b>c")},
+        {"element inside a text passed over", "<string>a<b>x<c/></b>d</string>", Value("ad")},
+        {"unknown entity kept as written", "<string>&nbsp; & x</string>", Value("&nbsp; & x")},
+        {"reference past the basic plane", "<string>&#x1F600;&#128512;</string>",
+         Value("\U0001F600\U0001F600")},
+        {"attributes passed over", "<string a=\"x>y\" b='/>'>v</string>", Value("v")},
+        {"long form of a constant", "<true> </true>", Value(true)},
+        {"end tag with blanks", "<integer>3</integer  >", Value(3)},
     };
     for (const Case& c : cases) {
         const auto parsed = Plist::parse(document("<array>" + std::string(c.element) + "</array>"));
@@ -98,6 +108,20 @@ TEST(PlistRead, DictionaryStructure) {
     ASSERT_EQ(list.asValueVector().size(), 3u);
     EXPECT_EQ(list.at(1), Value("2"));
     EXPECT_EQ(list.at(2).getType(), Value::Type::VECTOR);
+}
+
+TEST(PlistRead, WhatSurroundsTheRootIsPassedOver) {
+    const char* const cases[] = {
+        "\xEF\xBB\xBF<array><true/></array>",
+        "<?xml version=\"1.0\"?><!-- a -->\n<!DOCTYPE plist [ <!ENTITY e \"]>\"> "
+        "]><array><true/></array><!-- b -->\n",
+        "<plist version=\"1.0\"><array><true/></array><dict><key>x</key><false/></dict></plist>",
+    };
+    for (const char* bytes : cases) {
+        const auto parsed = Plist::parse(bytes);
+        ASSERT_TRUE(parsed.has_value()) << bytes;
+        EXPECT_EQ(*parsed, Value(ValueVector{Value(true)})) << bytes;
+    }
 }
 
 TEST(PlistRead, RootWithoutPlistElementAndArrayRoot) {
@@ -130,6 +154,22 @@ TEST(PlistRead, MalformedInputIsRefusedWithALogLine) {
         {"real that is text", document("<array><real>fast</real></array>")},
         {"mismatched tags", document("<dict><key>a</key><string>x</dict></string>")},
         {"nested without end", document(repeated("<array>", 100000) + repeated("</array>", 100000))},
+        {"passed-over element nested without end",
+         document("<array/>" + repeated("<array>", 100000) + repeated("</array>", 100000))},
+        {"mismatched tags of one length", document("<array><true></false></array>")},
+        {"character reference to NUL", document("<array><string>&#0;</string></array>")},
+        {"character reference to a surrogate", document("<array><string>&#xD800;</string></array>")},
+        {"character reference past Unicode", document("<array><string>&#x110000;</string></array>")},
+        {"unfinished comment", document("<array><!-- </array>")},
+        {"unfinished CDATA", document("<array><string><![CDATA[x</string></array>")},
+        {"unfinished start tag", document("<array><string a=\"></string></array>")},
+        {"text before the root", "x<array/>"},
+        {"content after the root", "<array/><array/>"},
+        {"text after the root", "<array/>x"},
+        {"declaration inside an element", "<array><!ELEMENT x></array>"},
+        {"unfinished doctype", "<!DOCTYPE plist [ <array/>"},
+        {"UTF-16 cut short", std::string("\xFF\xFE<\0a\0r", 7)},
+        {"UTF-16 with an unpaired surrogate", std::string("\xFF\xFE<\0\x00\xD8", 6)},
     };
     for (const Case& c : cases) {
         testing_support::LogCapture log;
