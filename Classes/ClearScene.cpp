@@ -9,6 +9,7 @@
 #include "ChristmasActionManager.h"
 #include "Common.h"
 #include "ContentsAlert.h"
+#include "CustomAlert.h"
 #include "DataManager.h"
 #include "EscapeDataManager.h"
 #include "FireBaseBridge.h"
@@ -16,9 +17,11 @@
 #include "NativeBridge.h"
 #include "ReviewLayer.h"
 #include "ScreenSettings.h"
+#include "StarReviewLayer.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -194,6 +197,49 @@ void ClearScene::showCollectionOffer() {
 void ClearScene::showReviewLayer() {
     if (auto* review = ReviewLayer::create())
         addChild(review);
+}
+
+int ClearScene::closedStarReviews = 0;
+
+void ClearScene::showStarReviewLayer() {
+    if (auto* stars = StarReviewLayer::create()) {
+        stars->setDelegate(this);
+        addChild(stars);
+    }
+}
+
+void ClearScene::didClosedStarsReviewLayer() {
+    const int rating = DataManager::sharedManager()->getPlayTitleRecordData("recordreview").asInt();
+    engine::log("レビューするか%dffff%d", rating, closedStarReviews);
+    if (rating < 4 || closedStarReviews % 4 != 0 || NativeBridge::requestReview()) {
+        showReviewLayer();
+    } else if (!engine::UserDefault::getInstance()->getBoolForKey("Review")) {
+        showAppReviewRequest();
+    }
+    ++closedStarReviews;
+}
+
+void ClearScene::showAppReviewRequest() {
+    const std::string appName = ScreenSettings::get(ScreenSettings::kAppDisplayTitleKey);
+    const std::string title = Common::localize("Please", "お願い", "请", "請", "부탁");
+    const std::string message = Common::localize(
+        "How was the application? If you do not mind, please evaluate the application as well.",
+        "\"" + appName + "\"はいかがでしたか？よろしければアプリにも評価をお願いいたします。",
+        "应用程序如何？ 如果您不介意，请评估该应用程序。", "應用程序如何？ 如果您不介意，請評估該應用程序。",
+        "응용 프로그램은 어땠습니까? 괜찮 으시면 앱도 평가를 부탁드립니다.");
+    auto* alert = CustomAlert::create(title, message, {"CLOSE", "OK"}, [this](engine::Ref* sender) {
+        if (static_cast<CustomAlert*>(sender)->getSelectedButtonNum() == 1) {
+            const std::string url = Common::getReviewUrl();
+            engine::log("レビューするURLは「%s」", url.c_str());
+            engine::Device::getInstance()->openURL(url);
+            engine::UserDefault::getInstance()->setBoolForKey("Review", true);
+        }
+        showReviewLayer();
+    });
+    if (!alert)
+        return;
+    alert->setCloseDuration(0.5f);
+    addChild(alert);
 }
 
 void ClearScene::createShareMenu() {

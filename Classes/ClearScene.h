@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "StarsReviewLayerDelegate.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 
@@ -12,7 +13,7 @@ class Ref;
 class Sprite;
 }  // namespace engine
 
-class ClearScene : public engine::LayerColor {
+class ClearScene : public engine::LayerColor, public StarsReviewLayerDelegate {
 public:
     enum ShareTag { ShareTwitter = 0, ShareFacebook = 1, ShareLine = 2 };
     static constexpr float kReviewDelayAfterOffer = 0.5f;
@@ -29,6 +30,9 @@ public:
     void createNextButton();
     void createShareMenu();
     void showReviewLayer();
+    // The star rating; no road of the game opens it.
+    void showStarReviewLayer();
+    void didClosedStarsReviewLayer() override;
 
     // "Time hh:mm:ss" and the hint count, as the record line shows them.
     static std::string recordText(int seconds, int hints);
@@ -40,5 +44,9 @@ private:
     void showCollectionOffer();
     void onShare(engine::Ref* sender);
 
+    void showAppReviewRequest();
+
     bool armed = false;
+    // Star ratings closed in this process: every fourth may ask for a store review.
+    static int closedStarReviews;
 };

@@ -1,5 +1,6 @@
 #include "ClearScene.h"
 #include "ContentsAlert.h"
+#include "CustomAlert.h"
 #include "DataManager.h"
 #include "GameScene.h"
 #include "ReviewLayer.h"
@@ -7,6 +8,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -154,6 +156,55 @@ TEST_F(ClearTest, AfterTheMainGameNextOpensTheDialogWhichReleasesTheMinigame) {
     EXPECT_EQ(javaCalls({"analyticsWithName"}),
               (std::vector<std::string>{"analyticsWithName|AfterGame_Review_christmas",
                                         "analyticsWithName|AfterGame_Review_christmas"}));
+}
+
+// What the clear scene adds over itself once a star rating closes: after-game dialogs and requests
+// for a store review (alerts that are not one of the dialogs).
+struct StarAnswers {
+    int dialogs = 0;
+    int requests = 0;
+};
+
+StarAnswers answersOfClosedStarRatings(ClearScene* clear, int closings) {
+    for (int i = 0; i < closings; ++i)
+        clear->didClosedStarsReviewLayer();
+    StarAnswers answers;
+    for (engine::Node* child : clear->getChildren()) {
+        answers.dialogs += dynamic_cast<ReviewLayer*>(child) != nullptr;
+        answers.requests += dynamic_cast<CustomAlert*>(child) != nullptr;
+    }
+    return answers;
+}
+
+TEST_F(ClearTest, AClosedStarRatingLeadsToTheDialogAndEveryFourthHighOneAsksForAStoreReview) {
+    engine::UserDefault::getInstance()->setBoolForKey("Review", false);
+    DataManager* data = DataManager::sharedManager();
+    data->recordTitleData("recordreview", engine::Value(3));
+    StarAnswers low = answersOfClosedStarRatings(showClear(), 4);
+    EXPECT_EQ(low.dialogs, 4) << "a rating below four always goes on to the dialog";
+    EXPECT_EQ(low.requests, 0);
+
+    // The count of closed ratings is the process's, so four closings hold exactly one fourth.
+    data->recordTitleData("recordreview", engine::Value(5));
+    ClearScene* clear = showClear();
+    StarAnswers high;
+    for (int closings = 0; closings < 4 && high.requests == 0; ++closings)
+        high = answersOfClosedStarRatings(clear, 1);
+    ASSERT_EQ(high.requests, 1) << "one of four closings asks for a store review";
+    CustomAlert* request = findIn<CustomAlert>(clear);
+    ASSERT_NE(request, nullptr);
+    EXPECT_NE(findLabel(request, "Please"), nullptr);
+    tapNode(findButton(request, "OK"));
+    app().advance(1.0f);
+    EXPECT_EQ(opened(), (std::vector<std::string>{kStorePage}));
+    EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey("Review"));
+    EXPECT_EQ(answersOfClosedStarRatings(clear, 0).dialogs, high.dialogs + 1) << "OK goes on to the dialog";
+    EXPECT_EQ(findIn<CustomAlert>(clear), nullptr);
+
+    // Once the player has been sent to the store, a fourth closing asks nothing more.
+    StarAnswers after = answersOfClosedStarRatings(showClear(), 4);
+    EXPECT_EQ(after.dialogs, 3);
+    EXPECT_EQ(after.requests, 0);
 }
 
 TEST_F(ClearTest, PlayGameReloadsTheSavedStateAndStartsTheMinigameThroughWhiteOnce) {
