@@ -35,6 +35,13 @@ std::string PlayStateReport::className(const std::type_info& type) {
     return name;
 }
 
+// A screen is a layer wrapped in a plain scene: name it after that layer.
+std::string PlayStateReport::screenName(const engine::Scene& scene) {
+    if (typeid(scene) == typeid(engine::Scene) && !scene.getChildren().empty())
+        return className(typeid(*scene.getChildren().front()));
+    return className(typeid(scene));
+}
+
 std::string PlayStateReport::quoted(const std::string& text) {
     std::string out = "\"";
     for (const char c : text) {
@@ -60,7 +67,7 @@ std::string PlayStateReport::describe() {
         if (!first)
             json += ", ";
         first = false;
-        json += quoted(className(typeid(*scene)));
+        json += quoted(screenName(*scene));
     }
     json += "]";
     if (const Writer& writer = installedWriter()) {

@@ -13,6 +13,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
+#include "tests/support/UniqueFolder.h"
 
 namespace {
 
@@ -24,9 +25,8 @@ using engine::ValueVector;
 class RunnerViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("escape-runner-view-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = testing_support::makeUniqueFolder("escape-runner-view-");
+        ASSERT_FALSE(folder_.empty());
         fs::copy(std::string(ESCAPE_FIXTURES_DIR) + "/title", folder_ / "data", fs::copy_options::recursive);
     }
     void TearDown() override { fs::remove_all(folder_); }

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/UniqueFolder.h"
+
 namespace screens_test {
 namespace {
 
@@ -16,9 +18,8 @@ namespace {
 // The headless runner on a title's data starts the game's own delegate: logo, title, and START
 // tapped where the title shows it.
 TEST(RunnerGame, TheRunnerPlaysTheGameOnATitlesData) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("escape-screens-runner-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = testing_support::makeUniqueFolder("escape-screens-runner-");
+    ASSERT_FALSE(folder.empty());
     std::ofstream(folder / "script.txt") << "wait 7\ntapf 0.5 0.4\nwait 1\nstate\nquit\n";
     const std::string command = std::string(ESCAPE_RUNNER_PATH) + " --data " + ESCAPE_FIXTURES_DIR +
                                 "/title --writable " + (folder / "writable").string() + " --script " +
@@ -36,6 +37,8 @@ TEST(RunnerGame, TheRunnerPlaysTheGameOnATitlesData) {
     for (const char* line : {"コーポレートシーンの表示が完了しました。", "タイトルシーンが表示されました。",
                              "通知が登録されておるぞよい"})
         EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+    // The state line names each screen after the layer its scene holds.
+    EXPECT_NE(output.find("{\"scenes\": [\"GameScene\"]"), std::string::npos) << output;
 }
 
 #endif
