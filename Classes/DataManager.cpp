@@ -500,14 +500,19 @@ void DataManager::setNowBack(int backID, ReplaceType type) {
 
 // ---- description files ------------------------------------------------------------------------
 
-const ValueMap& DataManager::cachedPlist(const char* file) {
+const std::shared_ptr<const ValueMap>& DataManager::cachedPlistFile(const char* file) {
     const std::string name = file ? file : "";
     auto cached = plistCache.find(name);
     if (cached != plistCache.end())
         return cached->second;
     const std::string path = titles().getPlayTitleResourceDirWithFile(name.c_str());
     engine::log("パスは%s", path.c_str());
-    return plistCache.emplace(name, files().getValueMapFromFile(path)).first->second;
+    return plistCache.emplace(name, std::make_shared<const ValueMap>(files().getValueMapFromFile(path)))
+        .first->second;
+}
+
+const ValueMap& DataManager::cachedPlist(const char* file) {
+    return *cachedPlistFile(file);
 }
 
 const Value& DataManager::currentViewRecord(const char* file) {
@@ -518,8 +523,46 @@ ValueMap DataManager::getPlistMapWithKey(const char* file) {
     return cachedPlist(file);
 }
 
-ValueMap DataManager::getBackData() {
+const ValueMap& DataManager::backDataView() {
     return currentViewRecord(kBackFile).asValueMap();
+}
+
+const ValueMap& DataManager::supplementsMapView() {
+    return currentViewRecord(kBackFile)["supplements"].asValueMap();
+}
+
+const ValueMap& DataManager::removeSupplementsMapView() {
+    return currentViewRecord(kBackFile)["supplements_remove"].asValueMap();
+}
+
+const ValueVector& DataManager::coverNamesView() {
+    return currentViewRecord(kBackFile)["coverNames"].asValueVector();
+}
+
+const ValueVector& DataManager::temporarySupplementsView() {
+    return currentViewRecord(kBackFile)["supplements_temporary"].asValueVector();
+}
+
+const ValueVector& DataManager::otherFlagSupplementsView() {
+    return currentViewRecord(kBackFile)["supplements_other"].asValueVector();
+}
+
+const ValueVector& DataManager::particleView() {
+    return currentViewRecord(kBackFile)["particles"].asValueVector();
+}
+
+const ValueMap& DataManager::customSupplementsMapView(const std::string& kind) {
+    return currentViewRecord(kBackFile)[customSupplementsKey(kind)].asValueMap();
+}
+
+std::shared_ptr<const ValueVector> DataManager::sharedTouchDataArray() {
+    const std::shared_ptr<const ValueMap>& file = cachedPlistFile(kTouchFile);
+    // Shares the file's ownership; an absent record points at the static empty list.
+    return {file, &engine::valueAt(*file, decimal(getNowBack())).asValueVector()};
+}
+
+ValueMap DataManager::getBackData() {
+    return backDataView();
 }
 
 ValueVector DataManager::getTouchDataArray() {
@@ -539,31 +582,31 @@ ValueVector DataManager::getStoryData(std::string storyKey) {
 }
 
 ValueMap DataManager::getSupplementsMap() {
-    return currentViewRecord(kBackFile)["supplements"].asValueMap();
+    return supplementsMapView();
 }
 
 ValueMap DataManager::getRemoveSupplementsMap() {
-    return currentViewRecord(kBackFile)["supplements_remove"].asValueMap();
+    return removeSupplementsMapView();
 }
 
 ValueVector DataManager::getCoverNames() {
-    return currentViewRecord(kBackFile)["coverNames"].asValueVector();
+    return coverNamesView();
 }
 
 ValueVector DataManager::getTemporarySupplementsVec() {
-    return currentViewRecord(kBackFile)["supplements_temporary"].asValueVector();
+    return temporarySupplementsView();
 }
 
 ValueVector DataManager::getOtherFlagSupplementsVec() {
-    return currentViewRecord(kBackFile)["supplements_other"].asValueVector();
+    return otherFlagSupplementsView();
 }
 
 ValueVector DataManager::getParticleVector() {
-    return currentViewRecord(kBackFile)["particles"].asValueVector();
+    return particleView();
 }
 
 ValueMap DataManager::getCustomSupplementsMap(std::string kind) {
-    return currentViewRecord(kBackFile)[customSupplementsKey(kind)].asValueMap();
+    return customSupplementsMapView(kind);
 }
 
 ValueMap DataManager::getPanelData() {

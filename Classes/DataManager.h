@@ -1,11 +1,12 @@
 // The play state of the played title: held items, the three kinds of flags, passcode, selection,
 // current view, hints, minigame progress and play records. Every change of a saved part rewrites
 // that part's save file before the call returns. It also serves the title's description files
-// and the app-wide tables, always as copies.
+// and the app-wide tables as copies, and the current view's record also as read-only views.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,21 @@ public:
     std::string getBgmName(bool ending);
     std::string getColorCodeData(std::string colourName);
 
+    // Read-only views of the current view's record inside the description cache, for builds that
+    // only read: no copy, a read never inserts, and absent parts read as empty. Valid until the
+    // cache is dropped (resetAllData); not to be kept.
+    const engine::ValueMap& backDataView();
+    const engine::ValueMap& supplementsMapView();
+    const engine::ValueMap& removeSupplementsMapView();
+    const engine::ValueVector& coverNamesView();
+    const engine::ValueVector& temporarySupplementsView();
+    const engine::ValueVector& otherFlagSupplementsView();
+    const engine::ValueVector& particleView();
+    const engine::ValueMap& customSupplementsMapView(const std::string& kind);
+    // The current view's touch areas without a copy, to be kept: they hold their description
+    // file alive after the cache drops it.
+    std::shared_ptr<const engine::ValueVector> sharedTouchDataArray();
+
     // Texts in the device language.
     std::string getAppName();
     std::string getHashTag();
@@ -155,9 +171,10 @@ protected:
     std::string passcode;
     int selectedItemID = 0;
     int showingItemID = 0;
-    std::map<std::string, engine::ValueMap> plistCache;
+    std::map<std::string, std::shared_ptr<const engine::ValueMap>> plistCache;
 
 private:
+    const std::shared_ptr<const engine::ValueMap>& cachedPlistFile(const char* file);
     const engine::ValueMap& cachedPlist(const char* file);
     const engine::Value& currentViewRecord(const char* file);
     engine::ValueMap readHintTable();

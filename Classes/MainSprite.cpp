@@ -215,7 +215,7 @@ engine::Sprite* MainSprite::addPicture(const std::string& frame, int zOrder, boo
 // ---- build --------------------------------------------------------------------------------
 
 void MainSprite::loadData(bool withSound) {
-    touchDataArray = data()->getTouchDataArray();
+    touchDataArray = data()->sharedTouchDataArray();
     data()->resetPasscode();
     addSupplements();
     backCustomAction(withSound);
@@ -240,14 +240,14 @@ void MainSprite::addSupplements() {
 
 void MainSprite::addFlagSupplements() {
     std::vector<std::string> removed;
-    for (const auto& [key, frames] : data()->getRemoveSupplementsMap()) {
+    for (const auto& [key, frames] : data()->removeSupplementsMapView()) {
         if (flagSet(static_cast<int>(engine::parseLeadingInteger(key)))) {
             for (const Value& frame : frames.asValueVector())
                 removed.push_back(frame.asString());
         }
     }
-    const ValueVector covers = data()->getCoverNames();
-    const ValueMap supplements = data()->getSupplementsMap();
+    const ValueVector& covers = data()->coverNamesView();
+    const ValueMap& supplements = data()->supplementsMapView();
     struct Entry {
         int id;
         const ValueVector* frames;
@@ -278,7 +278,7 @@ void MainSprite::addFlagSupplements() {
 }
 
 void MainSprite::addTemporarySupplements() {
-    for (const Value& item : data()->getTemporarySupplementsVec()) {
+    for (const Value& item : data()->temporarySupplementsView()) {
         const ValueMap& entry = item.asValueMap();
         const int value = data()->getTemporaryFlag(textOf(entry, "key")).asInt();
         if (has(entry, "disableFlagID") && flagSet(intOf(entry, "disableFlagID")))
@@ -295,7 +295,7 @@ void MainSprite::addTemporarySupplements() {
 }
 
 void MainSprite::addOtherFlagSupplements() {
-    for (const Value& item : data()->getOtherFlagSupplementsVec()) {
+    for (const Value& item : data()->otherFlagSupplementsView()) {
         const ValueMap& entry = item.asValueMap();
         if (data()->getOtherFlag(textOf(entry, "key")).asInt() != intOf(entry, "value"))
             continue;
@@ -307,7 +307,7 @@ void MainSprite::addOtherFlagSupplements() {
 void MainSprite::addParticle() {
     const float width = getContentSize().width;
     const float height = getContentSize().height;
-    for (const Value& item : data()->getParticleVector()) {
+    for (const Value& item : data()->particleView()) {
         const ValueMap& entry = item.asValueMap();
         const int disable = intOf(entry, "disableFlagID");
         const int need = intOf(entry, "needFlagID");
@@ -355,7 +355,7 @@ void MainSprite::applyParticleEntry(engine::ParticleSystem* particle, const Valu
 void MainSprite::addMysterySupplements() {
     if (!data()->isPlayingMinigame())
         return;
-    const ValueMap record = data()->getBackData();
+    const ValueMap& record = data()->backDataView();
     std::vector<int> ids;
     if (has(record, "mysteryID")) {
         ids.push_back(intOf(record, "mysteryID"));
@@ -395,7 +395,7 @@ std::vector<std::string> MainSprite::mysteryPictureNames(const ValueMap& entry) 
 }
 
 void MainSprite::addLabelSupplements() {
-    const ValueMap group = data()->getCustomSupplementsMap("label");
+    const ValueMap& group = data()->customSupplementsMapView("label");
     const Value& answer = valueAt(group, "answer");
     for (const Value& item : listOf(group, "labels")) {
         const ValueMap& entry = item.asValueMap();
@@ -420,7 +420,7 @@ void MainSprite::addLabelSupplements() {
 }
 
 void MainSprite::addSwitchSupplements() {
-    const ValueMap group = data()->getCustomSupplementsMap("switch");
+    const ValueMap& group = data()->customSupplementsMapView("switch");
     if (flagSet(intOf(group, "removeFlagID")))
         return;
     if (intOf(group, "needFlagID") >= 1 && !flagSet(intOf(group, "needFlagID")))
@@ -443,7 +443,7 @@ void MainSprite::addSwitchSupplements() {
 }
 
 void MainSprite::addRotateSupplements() {
-    const ValueMap group = data()->getCustomSupplementsMap("rotate");
+    const ValueMap& group = data()->customSupplementsMapView("rotate");
     for (const Value& item : listOf(group, "sprites")) {
         const ValueMap& entry = item.asValueMap();
         if (flagSet(intOf(entry, "removeFlagID")))
@@ -462,7 +462,7 @@ void MainSprite::addRotateSupplements() {
 }
 
 void MainSprite::addInputSupplements() {
-    const ValueMap group = data()->getCustomSupplementsMap("input");
+    const ValueMap& group = data()->customSupplementsMapView("input");
     if (!valueAt(group, "defaultAdd").asBool())
         return;
     for (const auto& [character, frame] : mapOf(group, "animateSupplements"))
@@ -470,7 +470,7 @@ void MainSprite::addInputSupplements() {
 }
 
 void MainSprite::addOrderSupplements() {
-    const ValueMap group = data()->getCustomSupplementsMap("order");
+    const ValueMap& group = data()->customSupplementsMapView("order");
     if (flagSet(intOf(group, "removeFlagID")))
         return;
     for (const Value& item : listOf(group, "sprites")) {
@@ -497,7 +497,7 @@ bool MainSprite::skippedByFlags(const ValueMap& entry) {
 }
 
 void MainSprite::addAnchorSupplements() {
-    const ValueMap group = data()->getCustomSupplementsMap("anchor");
+    const ValueMap& group = data()->customSupplementsMapView("anchor");
     for (const Value& item : listOf(group, "sprites")) {
         const ValueMap& entry = item.asValueMap();
         if (skippedByFlags(entry))
@@ -509,7 +509,7 @@ void MainSprite::addAnchorSupplements() {
 }
 
 void MainSprite::addDragSupplements() {
-    const ValueMap group = data()->getCustomSupplementsMap("drag");
+    const ValueMap& group = data()->customSupplementsMapView("drag");
     for (const Value& item : listOf(group, "sprites")) {
         const ValueMap& entry = item.asValueMap();
         if (skippedByFlags(entry))
@@ -525,7 +525,7 @@ void MainSprite::addDragSupplements() {
 }
 
 void MainSprite::addSliderSupplements() {
-    const ValueMap group = data()->getCustomSupplementsMap("slider");
+    const ValueMap& group = data()->customSupplementsMapView("slider");
     if (flagSet(intOf(group, "removeFlagID")))
         return;
     const ValueVector& sprites = listOf(group, "sprites");
@@ -673,7 +673,7 @@ void MainSprite::addDebugSprite(engine::Rect rect) {
 // ---- entry action and panel ad ------------------------------------------------------------
 
 void MainSprite::backCustomAction(bool withSound) {
-    const ValueMap record = data()->getBackData();
+    const ValueMap& record = data()->backDataView();
     if (withSound) {
         if (has(record, "playSEWithFlag")) {
             const ValueMap& withFlag = mapOf(record, "playSEWithFlag");
@@ -769,8 +769,10 @@ bool MainSprite::touchBegan(engine::Touch* touch) {
 }
 
 bool MainSprite::takeArea(const engine::Vec2& point, engine::Touch* touch) {
+    if (!touchDataArray)
+        return true;  // not built yet: no areas, as with an empty list
     const engine::Size box = getBoundingBox().size;
-    for (const Value& item : touchDataArray) {
+    for (const Value& item : *touchDataArray) {
         const ValueMap& area = item.asValueMap();
         const engine::Rect rect(
             box.width * valueAt(area, "x").asFloat(), box.height * valueAt(area, "y").asFloat(),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,8 @@ public:
     std::vector<int> pendingItemIDs;
     std::vector<Warp> pendingWarps;
     bool enable = false;
-    engine::ValueVector touchDataArray;
+    // Shared with the description cache, which it outlives if the cache is dropped.
+    std::shared_ptr<const engine::ValueVector> touchDataArray;
     engine::ValueMap touchedData;
     engine::ValueMap priorityWarpData;
     bool mysteryFound = false;

@@ -139,3 +139,38 @@ TEST_F(DescriptionFilesTest, ColourTableIsReadOncePerProcess) {
     data().resetAllData(true);
     EXPECT_EQ(data().getColorCodeData("white"), "FFFFFF") << "a reset keeps the app-wide tables";
 }
+
+TEST_F(DescriptionFilesTest, ReadOnlyViewsNeverInsertAndAbsentReadEmpty) {
+    const std::size_t views = data().getPlistMapWithKey("back.plist").size();
+    data().setNowBack(2, ReplaceTypeReload);
+    const std::size_t keys = data().backDataView().size();
+    EXPECT_TRUE(data().supplementsMapView().empty());
+    EXPECT_TRUE(data().removeSupplementsMapView().empty());
+    EXPECT_TRUE(data().coverNamesView().empty());
+    EXPECT_TRUE(data().temporarySupplementsView().empty());
+    EXPECT_TRUE(data().otherFlagSupplementsView().empty());
+    EXPECT_TRUE(data().particleView().empty());
+    EXPECT_TRUE(data().customSupplementsMapView("switch").empty());
+    EXPECT_TRUE(data().customSupplementsMapView("bogus").empty());
+    EXPECT_EQ(data().backDataView().size(), keys) << "absent parts were not added to the record";
+
+    data().setNowBack(99, ReplaceTypeReload);
+    EXPECT_TRUE(data().backDataView().empty());
+    EXPECT_TRUE(data().supplementsMapView().empty());
+    EXPECT_TRUE(data().sharedTouchDataArray()->empty());
+    EXPECT_EQ(data().getPlistMapWithKey("back.plist").size(), views) << "no record was added";
+
+    data().setNowBack(1, ReplaceTypeReload);
+    EXPECT_EQ(data().supplementsMapView().size(), data().getSupplementsMap().size());
+    EXPECT_EQ(data().customSupplementsMapView("input"), data().getCustomSupplementsMap("input"));
+}
+
+TEST_F(DescriptionFilesTest, SharedTouchAreasOutliveTheCache) {
+    data().setNowBack(1, ReplaceTypeReload);
+    const ValueVector copy = data().getTouchDataArray();
+    const auto shared = data().sharedTouchDataArray();
+    ASSERT_EQ(shared->size(), 2u);
+    data().resetAllData(false);
+    data().getTouchDataArray();  // the cache reads the file again
+    EXPECT_EQ(*shared, copy);
+}
