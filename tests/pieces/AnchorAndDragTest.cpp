@@ -65,10 +65,10 @@ TEST_F(AnchorSpriteTest, APictureAsLargeAsItsParentCoversItForEveryAnchor) {
 
 TEST_F(AnchorSpriteTest, TheFixtureEntriesPinTheirPicturesToTheViewsCorners) {
     for (std::size_t i = 0; i < 2; ++i) {
-        const engine::ValueMap spec = entry("anchorSprites", i);
-        const Vec2 anchor(engine::valueAt(spec, "x").asFloat(), engine::valueAt(spec, "y").asFloat());
+        const engine::ValueMap place = entry("anchorSprites", i);
+        const Vec2 anchor(engine::valueAt(place, "x").asFloat(), engine::valueAt(place, "y").asFloat());
         AnchorSprite* sprite =
-            AnchorSprite::create(anchor, kViewSize, engine::valueAt(spec, "name").asString());
+            AnchorSprite::create(anchor, kViewSize, engine::valueAt(place, "name").asString());
         ASSERT_NE(sprite, nullptr) << i;
         view->addChild(sprite);
     }
