@@ -149,6 +149,16 @@ double parseLeadingReal(const std::string& text) {
     return error == std::errc() ? result : 0;
 }
 
+// std::string's order, without a call for the short keys maps mostly have.
+bool keyLess(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (a[i] != b[i])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    }
+    return a.size() < b.size();
+}
+
 }  // namespace
 
 const Value Value::Null;
@@ -397,8 +407,9 @@ ValueMap::ValueMap(std::initializer_list<value_type> entries) {
 ValueMap ValueMap::fromEntries(container_type entries) {
     const auto byKey = [](const value_type& a, const value_type& b) { return a.first < b.first; };
     // Files keep their keys sorted, so the check is nearly always all the work there is.
-    const auto unsorted = std::adjacent_find(
-        entries.begin(), entries.end(), [](const auto& a, const auto& b) { return !(a.first < b.first); });
+    const auto unsorted =
+        std::adjacent_find(entries.begin(), entries.end(),
+                           [](const auto& a, const auto& b) { return !keyLess(a.first, b.first); });
     if (unsorted != entries.end()) {
         std::stable_sort(entries.begin(), entries.end(), byKey);
         auto kept = entries.begin();

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -40,6 +41,32 @@ std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     return text;
+}
+
+// Whether the bytes at `at` are `text`. Element names are a few bytes long, and a comparison of a
+// length known here compiles to a load or two, where a general one is a call.
+bool sameShortText(const char* at, std::string_view text) {
+    const char* wanted = text.data();
+    switch (text.size()) {
+        case 3:
+            return std::memcmp(at, wanted, 3) == 0;
+        case 4:
+            return std::memcmp(at, wanted, 4) == 0;
+        case 5:
+            return std::memcmp(at, wanted, 5) == 0;
+        case 6:
+            return std::memcmp(at, wanted, 6) == 0;
+        case 7:
+            return std::memcmp(at, wanted, 7) == 0;
+        default:
+            return std::memcmp(at, wanted, text.size()) == 0;
+    }
+}
+
+// Whether an element's name is `literal`, compared at a length known here: a load or two.
+template <std::size_t N>
+bool isName(std::string_view name, const char (&literal)[N]) {
+    return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
 }
 
 bool startsWith(const char* at, const char* end, std::string_view prefix) {
@@ -102,7 +129,13 @@ std::optional<std::string> utf16ToUtf8(std::string_view bytes, bool littleEndian
 class Reader {
 public:
     Reader(std::string_view bytes, std::string_view origin)
-        : begin_(bytes.data()), at_(bytes.data()), end_(bytes.data() + bytes.size()), origin_(origin) {}
+        : begin_(bytes.data()), at_(bytes.data()), end_(bytes.data() + bytes.size()), origin_(origin) {
+        // The stacks hold the open collections' values, which a save file's one dict makes as
+        // many as its entries: room for what a file of this size can hold, up to a bound.
+        const std::size_t room = std::min<std::size_t>(bytes.size() / 16, 1024);
+        values_.reserve(room);
+        keys_.reserve(room);
+    }
 
     std::optional<Value> readDocument() {
         if (startsWith(at_, end_, "\xEF\xBB\xBF"))
@@ -177,6 +210,10 @@ private:
             at_ += 2;
             return true;
         }
+        return skipAttributes(tag);
+    }
+
+    [[gnu::noinline]] bool skipAttributes(Tag& tag) {
         if (!moveOutsideQuotesTo([](char c) { return c == '>' || c == '<'; }) || *at_ == '<')
             return failAt("an unfinished start tag");
         tag.empty = at_[-1] == '/';
@@ -203,18 +240,19 @@ private:
     }
 
     // At "</": the end tag, which must close `name`.
-    bool readEndTag(std::string_view name) {
-        const char* start = at_;
-        // Names are a few bytes long: a plain loop beats a call to memcmp.
-        if (static_cast<std::size_t>(end_ - at_) >= name.size() + 3 && at_[name.size() + 2] == '>') {
-            std::size_t same = 0;
-            while (same < name.size() && at_[2 + same] == name[same])
-                ++same;
-            if (same == name.size()) {
-                at_ += name.size() + 3;
-                return true;
-            }
+    // The usual "</name>" is checked in line; anything else (blanks, a mismatch) apart, so that the
+    // common case stays a leaf.
+    [[gnu::always_inline]] bool readEndTag(std::string_view name) {
+        if (static_cast<std::size_t>(end_ - at_) >= name.size() + 3 && at_[name.size() + 2] == '>' &&
+            sameShortText(at_ + 2, name)) {
+            at_ += name.size() + 3;
+            return true;
         }
+        return readUnusualEndTag(name);
+    }
+
+    [[gnu::noinline]] bool readUnusualEndTag(std::string_view name) {
+        const char* start = at_;
         at_ += 2;
         const std::string_view closed = readName();
         while (at_ != end_ && isBlank(*at_))
@@ -306,8 +344,13 @@ private:
                 return failAt("unexpected end");
             }
             at_ = static_cast<const char*>(open);
-            if (at_ + 1 != end_ && at_[1] == '/') {
+            const char next = at_ + 1 != end_ ? at_[1] : '\0';
+            if (next == '/') {
                 node = Node::END;
+                return true;
+            }
+            if (next != '!' && next != '?') {
+                node = Node::START;
                 return true;
             }
             bool handled = false;
@@ -409,6 +452,11 @@ private:
             text = std::string_view(start, static_cast<std::size_t>(plainEnd - start));
             return readEndTag(tag.name);
         }
+        return gatherText(tag, start, plainEnd, text);
+    }
+
+    [[gnu::noinline]] bool gatherText(const Tag& tag, const char* start, const char* plainEnd,
+                                      std::string_view& text) {
         buffer_.assign(start, plainEnd);
         at_ = plainEnd;
         for (;;) {
@@ -472,29 +520,29 @@ private:
         std::string_view text;
         switch (name.size()) {
             case 4:
-                if (name == "dict")
+                if (isName(name, "dict"))
                     return readDict(tag);
-                if (name == "real")
+                if (isName(name, "real"))
                     return readText(tag, text) && readReal(text);
-                if (name == "true")
+                if (isName(name, "true"))
                     return readText(tag, text) && push(true);
-                if (name == "data")
+                if (isName(name, "data"))
                     return readText(tag, text) && readData(text);
-                if (name == "date")
+                if (isName(name, "date"))
                     return readText(tag, text) && push(trimmed(text));
                 break;
             case 5:
-                if (name == "array")
+                if (isName(name, "array"))
                     return readArray(tag);
-                if (name == "false")
+                if (isName(name, "false"))
                     return readText(tag, text) && push(false);
                 break;
             case 6:
-                if (name == "string")
+                if (isName(name, "string"))
                     return readText(tag, text) && push(text);
                 break;
             case 7:
-                if (name == "integer")
+                if (isName(name, "integer"))
                     return readText(tag, text) && readInteger(text);
                 break;
             default:
@@ -515,8 +563,9 @@ private:
             return fail("nested deeper than %d", kMaxDepth);
         const std::size_t firstKey = keys_.size();
         const std::size_t firstValue = values_.size();
+        const std::size_t firstGathered = gatheredKeys_.size();
         const bool read = forEachChild(tag, [this](const Tag& key) {
-            if (key.name != "key")
+            if (!isName(key.name, "key"))
                 return fail("<%.*s> where a <key> belongs", static_cast<int>(key.name.size()),
                             key.name.data());
             std::string_view name;
@@ -525,7 +574,9 @@ private:
                 return false;
             if (node == Node::END)
                 return fail("key \"%.*s\" without a value", static_cast<int>(name.size()), name.data());
-            keys_.emplace_back(name);
+            if (name.data() == buffer_.data())
+                name = gatheredKeys_.emplace_back(name);  // the buffer is reused by the next text
+            keys_.push_back(name);
             Tag valueTag;
             return readStartTag(valueTag) && this->read(valueTag);
         });
@@ -533,14 +584,17 @@ private:
             ValueMap::container_type entries;
             entries.reserve(keys_.size() - firstKey);
             for (std::size_t key = firstKey, value = firstValue; key < keys_.size(); ++key, ++value)
-                entries.emplace_back(std::move(keys_[key]), std::move(values_[value]));
+                entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(keys_[key]),
+                                     std::forward_as_tuple(std::move(values_[value])));
             keys_.resize(firstKey);
+            gatheredKeys_.resize(firstGathered);
             values_.resize(firstValue);
             // A key that comes twice keeps its later value, as with other readers.
             values_.emplace_back(ValueMap::fromEntries(std::move(entries)));
             return true;
         }
         keys_.resize(firstKey);
+        gatheredKeys_.resize(firstGathered);
         values_.resize(firstValue);
         return false;
     }
@@ -657,8 +711,11 @@ private:
 
     std::string buffer_;  // texts that differ from their bytes
     // The values of the open arrays and dicts and the keys of the open dicts, innermost last.
+    // Keys are viewed in the bytes; those that differ from their bytes are kept in gatheredKeys_,
+    // whose texts stay in place as it grows.
     std::vector<Value> values_;
-    std::vector<std::string> keys_;
+    std::vector<std::string_view> keys_;
+    std::deque<std::string> gatheredKeys_;
     int depth_ = 0;
 };
 
