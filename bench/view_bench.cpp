@@ -67,7 +67,7 @@ Value frameRecord(int width, int height) {
                           {"sourceSize", Value(size)}});
 }
 
-Value map(std::initializer_list<std::pair<const std::string, Value>> entries) {
+Value map(std::initializer_list<engine::ValueMap::value_type> entries) {
     return Value(ValueMap(entries));
 }
 

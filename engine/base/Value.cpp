@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
 
 namespace engine {
 namespace {
@@ -146,6 +147,16 @@ double parseLeadingReal(const std::string& text) {
     if (error == std::errc::result_out_of_range)
         return std::strtod(text.c_str(), nullptr);
     return error == std::errc() ? result : 0;
+}
+
+// std::string's order, without a call for the short keys maps mostly have.
+bool keyLess(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (a[i] != b[i])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    }
+    return a.size() < b.size();
 }
 
 }  // namespace
@@ -307,14 +318,14 @@ std::string Value::asString() const {
 }
 
 const ValueVector& Value::asValueVector() const {
-    if (auto* box = std::get_if<Box<ValueVector>>(&data_))
-        return box->get();
+    if (auto* vector = std::get_if<ValueVector>(&data_))
+        return *vector;
     return kEmptyVector;
 }
 
 const ValueMap& Value::asValueMap() const {
-    if (auto* box = std::get_if<Box<ValueMap>>(&data_))
-        return box->get();
+    if (auto* map = std::get_if<ValueMap>(&data_))
+        return *map;
     return kEmptyMap;
 }
 
@@ -325,15 +336,15 @@ const ValueMapIntKey& Value::asIntKeyMap() const {
 }
 
 ValueVector& Value::mutableVector() {
-    if (!std::holds_alternative<Box<ValueVector>>(data_))
-        data_ = Box<ValueVector>();
-    return std::get<Box<ValueVector>>(data_).get();
+    if (!std::holds_alternative<ValueVector>(data_))
+        data_ = ValueVector();
+    return std::get<ValueVector>(data_);
 }
 
 ValueMap& Value::mutableMap() {
-    if (!std::holds_alternative<Box<ValueMap>>(data_))
-        data_ = Box<ValueMap>();
-    return std::get<Box<ValueMap>>(data_).get();
+    if (!std::holds_alternative<ValueMap>(data_))
+        data_ = ValueMap();
+    return std::get<ValueMap>(data_);
 }
 
 ValueMapIntKey& Value::mutableIntKeyMap() {
@@ -385,6 +396,67 @@ bool Value::operator==(const Value& other) const {
             return asIntKeyMap() == other.asIntKeyMap();
     }
     return false;
+}
+
+ValueMap::ValueMap(std::initializer_list<value_type> entries) {
+    entries_.reserve(entries.size());
+    for (const value_type& entry : entries)
+        try_emplace(entry.first, entry.second);
+}
+
+ValueMap ValueMap::fromEntries(container_type entries) {
+    const auto byKey = [](const value_type& a, const value_type& b) { return a.first < b.first; };
+    // Files keep their keys sorted, so the check is nearly always all the work there is.
+    const auto unsorted =
+        std::adjacent_find(entries.begin(), entries.end(),
+                           [](const auto& a, const auto& b) { return !keyLess(a.first, b.first); });
+    if (unsorted != entries.end()) {
+        std::stable_sort(entries.begin(), entries.end(), byKey);
+        auto kept = entries.begin();
+        for (auto next = entries.begin() + 1; next != entries.end(); ++next) {
+            if (kept->first == next->first)
+                kept->second = std::move(next->second);
+            else if (++kept != next)
+                *kept = std::move(*next);
+        }
+        entries.erase(kept + 1, entries.end());
+    }
+    ValueMap map;
+    map.entries_ = std::move(entries);
+    return map;
+}
+
+Value& ValueMap::at(std::string_view key) {
+    const auto found = find(key);
+    if (found == end())
+        throw std::out_of_range("ValueMap::at: no such key");
+    return found->second;
+}
+
+const Value& ValueMap::at(std::string_view key) const {
+    const auto found = find(key);
+    if (found == end())
+        throw std::out_of_range("ValueMap::at: no such key");
+    return found->second;
+}
+
+std::pair<ValueMap::iterator, bool> ValueMap::insert(value_type entry) {
+    const auto place = lower_bound(entry.first);
+    if (place != entries_.end() && place->first == entry.first)
+        return {place, false};
+    return {entries_.insert(place, std::move(entry)), true};
+}
+
+ValueMap::size_type ValueMap::erase(std::string_view key) {
+    const auto found = find(key);
+    if (found == end())
+        return 0;
+    entries_.erase(found);
+    return 1;
+}
+
+bool ValueMap::operator==(const ValueMap& other) const {
+    return entries_ == other.entries_;
 }
 
 const Value& valueAt(const ValueMap& map, std::string_view key) {

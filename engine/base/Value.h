@@ -1,8 +1,15 @@
 // The engine's generic value: what property lists read into and what description files,
 // save files and event user data are made of. Copies are deep; a read never inserts.
+//
+// Collections are held in the value itself and a map is a sorted vector of its entries, so a
+// tree read from a file costs about one allocation per collection. As with any vector, adding to
+// a collection may move the values inside it: do not keep a reference into a collection across
+// an insertion into it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,8 +22,72 @@ namespace engine {
 
 class Value;
 using ValueVector = std::vector<Value>;
-using ValueMap = std::map<std::string, Value, std::less<>>;
 using ValueMapIntKey = std::map<int, Value>;
+
+// A map from text to value kept as a vector sorted by key (byte order, as std::less on strings):
+// lookups are binary searches, iteration is in key order, and the whole map is one block.
+class ValueMap {
+public:
+    using key_type = std::string;
+    using mapped_type = Value;
+    // Unlike std::map the key is not const: changing it through an iterator breaks the order.
+    using value_type = std::pair<std::string, Value>;
+    using container_type = std::vector<value_type>;
+    using iterator = container_type::iterator;
+    using const_iterator = container_type::const_iterator;
+    using size_type = std::size_t;
+
+    ValueMap() = default;
+    // As with std::map, the first of two equal keys is kept.
+    ValueMap(std::initializer_list<value_type> entries);
+    // Entries in any order; of two equal keys the later is kept, as a reader of a file where a
+    // key comes twice expects.
+    static ValueMap fromEntries(container_type entries);
+
+    iterator begin() { return entries_.begin(); }
+    iterator end() { return entries_.end(); }
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    const_iterator cbegin() const { return entries_.cbegin(); }
+    const_iterator cend() const { return entries_.cend(); }
+    size_type size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    void clear() { entries_.clear(); }
+    void reserve(size_type count) { entries_.reserve(count); }
+
+    iterator lower_bound(std::string_view key);
+    const_iterator lower_bound(std::string_view key) const;
+    iterator find(std::string_view key);
+    const_iterator find(std::string_view key) const;
+    size_type count(std::string_view key) const;
+    bool contains(std::string_view key) const;
+
+    // The entry, inserted as null when absent.
+    Value& operator[](std::string_view key);
+    // The entry; throws std::out_of_range when absent, as std::map does.
+    Value& at(std::string_view key);
+    const Value& at(std::string_view key) const;
+
+    // Inserts when the key is absent; the existing entry is left as it is otherwise.
+    template <class... Args>
+    std::pair<iterator, bool> try_emplace(std::string_view key, Args&&... args);
+    template <class Key, class... Args>
+    std::pair<iterator, bool> emplace(Key&& key, Args&&... args) {
+        return try_emplace(std::string_view(key), std::forward<Args>(args)...);
+    }
+    std::pair<iterator, bool> insert(value_type entry);
+    template <class V>
+    std::pair<iterator, bool> insert_or_assign(std::string_view key, V&& value);
+
+    iterator erase(const_iterator position) { return entries_.erase(position); }
+    iterator erase(const_iterator first, const_iterator last) { return entries_.erase(first, last); }
+    size_type erase(std::string_view key);
+
+    bool operator==(const ValueMap& other) const;
+
+private:
+    container_type entries_;
+};
 
 class Value {
 public:
@@ -49,8 +120,8 @@ public:
     explicit Value(const char* value) : data_(std::string(value ? value : "")) {}
     explicit Value(std::string value) : data_(std::move(value)) {}
     explicit Value(std::string_view value) : data_(std::string(value)) {}
-    explicit Value(ValueVector value) : data_(Box<ValueVector>(std::move(value))) {}
-    explicit Value(ValueMap value) : data_(Box<ValueMap>(std::move(value))) {}
+    explicit Value(ValueVector value) : data_(std::move(value)) {}
+    explicit Value(ValueMap value) : data_(std::move(value)) {}
     explicit Value(ValueMapIntKey value) : data_(Box<ValueMapIntKey>(std::move(value))) {}
 
     Value(const Value&) = default;
@@ -96,7 +167,8 @@ public:
     bool operator==(const Value& other) const;
 
 private:
-    // Deep-copying box: lets the variant hold recursive collections.
+    // Deep-copying box for the int-keyed map, which std::map cannot hold in place before Value is
+    // complete. It is rare: no file reads into it.
     template <class T>
     class Box {
     public:
@@ -118,9 +190,57 @@ private:
 
     // In the order of Type.
     std::variant<std::monostate, unsigned char, int64_t, unsigned int, float, double, bool, std::string,
-                 Box<ValueVector>, Box<ValueMap>, Box<ValueMapIntKey>>
+                 ValueVector, ValueMap, Box<ValueMapIntKey>>
         data_;
 };
+
+inline ValueMap::const_iterator ValueMap::lower_bound(std::string_view key) const {
+    return std::lower_bound(
+        entries_.begin(), entries_.end(), key,
+        [](const value_type& entry, std::string_view wanted) { return entry.first < wanted; });
+}
+
+inline ValueMap::iterator ValueMap::lower_bound(std::string_view key) {
+    return entries_.begin() + (std::as_const(*this).lower_bound(key) - entries_.cbegin());
+}
+
+inline ValueMap::const_iterator ValueMap::find(std::string_view key) const {
+    const auto found = lower_bound(key);
+    return found != entries_.end() && found->first == key ? found : entries_.end();
+}
+
+inline ValueMap::iterator ValueMap::find(std::string_view key) {
+    return entries_.begin() + (std::as_const(*this).find(key) - entries_.cbegin());
+}
+
+inline ValueMap::size_type ValueMap::count(std::string_view key) const {
+    return find(key) == end() ? 0 : 1;
+}
+
+inline bool ValueMap::contains(std::string_view key) const {
+    return find(key) != end();
+}
+
+template <class... Args>
+std::pair<ValueMap::iterator, bool> ValueMap::try_emplace(std::string_view key, Args&&... args) {
+    const auto place = lower_bound(key);
+    if (place != entries_.end() && place->first == key)
+        return {place, false};
+    return {entries_.emplace(place, std::piecewise_construct, std::forward_as_tuple(key),
+                             std::forward_as_tuple(std::forward<Args>(args)...)),
+            true};
+}
+
+template <class V>
+std::pair<ValueMap::iterator, bool> ValueMap::insert_or_assign(std::string_view key, V&& value) {
+    auto [entry, inserted] = try_emplace(key);
+    entry->second = std::forward<V>(value);
+    return {entry, inserted};
+}
+
+inline Value& ValueMap::operator[](std::string_view key) {
+    return try_emplace(key).first->second;
+}
 
 // Map lookup without insertion: the entry, or Value::Null.
 const Value& valueAt(const ValueMap& map, std::string_view key);

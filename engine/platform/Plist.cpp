@@ -1,9 +1,11 @@
 #include "engine/platform/Plist.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -17,12 +19,54 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Character classes looked up by byte: the scans below run over every byte of a file.
+enum CharacterClass : unsigned char { NAME_END = 1, TEXT_STOP = 2 };
+
+constexpr auto kCharacterClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (unsigned char c : {' ', '\t', '\n', '\r', '/', '>'})
+        classes[c] |= NAME_END;
+    for (unsigned char c : {'<', '&', '\r'})
+        classes[c] |= TEXT_STOP;
+    return classes;
+}();
+
+bool isOfClass(char c, CharacterClass characterClass) {
+    return kCharacterClasses[static_cast<unsigned char>(c)] & characterClass;
+}
+
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     return text;
+}
+
+// Whether the bytes at `at` are `text`. Element names are a few bytes long, and a comparison of a
+// length known here compiles to a load or two, where a general one is a call.
+bool sameShortText(const char* at, std::string_view text) {
+    const char* wanted = text.data();
+    switch (text.size()) {
+        case 3:
+            return std::memcmp(at, wanted, 3) == 0;
+        case 4:
+            return std::memcmp(at, wanted, 4) == 0;
+        case 5:
+            return std::memcmp(at, wanted, 5) == 0;
+        case 6:
+            return std::memcmp(at, wanted, 6) == 0;
+        case 7:
+            return std::memcmp(at, wanted, 7) == 0;
+        default:
+            return std::memcmp(at, wanted, text.size()) == 0;
+    }
+}
+
+// Whether an element's name is `literal`, compared at a length known here: a load or two.
+template <std::size_t N>
+bool isName(std::string_view name, const char (&literal)[N]) {
+    return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
 }
 
 bool startsWith(const char* at, const char* end, std::string_view prefix) {
@@ -85,7 +129,13 @@ std::optional<std::string> utf16ToUtf8(std::string_view bytes, bool littleEndian
 class Reader {
 public:
     Reader(std::string_view bytes, std::string_view origin)
-        : begin_(bytes.data()), at_(bytes.data()), end_(bytes.data() + bytes.size()), origin_(origin) {}
+        : begin_(bytes.data()), at_(bytes.data()), end_(bytes.data() + bytes.size()), origin_(origin) {
+        // The stacks hold the open collections' values, which a save file's one dict makes as
+        // many as its entries: room for what a file of this size can hold, up to a bound.
+        const std::size_t room = std::min<std::size_t>(bytes.size() / 16, 1024);
+        values_.reserve(room);
+        keys_.reserve(room);
+    }
 
     std::optional<Value> readDocument() {
         if (startsWith(at_, end_, "\xEF\xBB\xBF"))
@@ -99,13 +149,13 @@ public:
         Tag root;
         if (!readStartTag(root))
             return std::nullopt;
-        Value value;
         if (root.name == "plist") {
-            if (!readPlistContent(root, value))
+            if (!readPlistContent(root))
                 return std::nullopt;
-        } else if (!readRoot(root, value)) {
+        } else if (!readRoot(root)) {
             return std::nullopt;
         }
+        Value value = std::move(values_.back());
         if (!skipOutsideRoot())
             return std::nullopt;
         if (at_ != end_) {
@@ -137,11 +187,9 @@ private:
         return fail("%s at byte %lld", what, static_cast<long long>(at_ - begin_));
     }
 
-    static bool endsName(char c) { return isBlank(c) || c == '/' || c == '>'; }
-
     std::string_view readName() {
         const char* start = at_;
-        while (at_ != end_ && !endsName(*at_))
+        while (at_ != end_ && !isOfClass(*at_, NAME_END))
             ++at_;
         return {start, static_cast<std::size_t>(at_ - start)};
     }
@@ -162,6 +210,10 @@ private:
             at_ += 2;
             return true;
         }
+        return skipAttributes(tag);
+    }
+
+    [[gnu::noinline]] bool skipAttributes(Tag& tag) {
         if (!moveOutsideQuotesTo([](char c) { return c == '>' || c == '<'; }) || *at_ == '<')
             return failAt("an unfinished start tag");
         tag.empty = at_[-1] == '/';
@@ -188,13 +240,19 @@ private:
     }
 
     // At "</": the end tag, which must close `name`.
-    bool readEndTag(std::string_view name) {
-        const char* start = at_;
-        if (static_cast<std::size_t>(end_ - at_) >= name.size() + 3 &&
-            std::memcmp(at_ + 2, name.data(), name.size()) == 0 && at_[name.size() + 2] == '>') {
+    // The usual "</name>" is checked in line; anything else (blanks, a mismatch) apart, so that the
+    // common case stays a leaf.
+    [[gnu::always_inline]] bool readEndTag(std::string_view name) {
+        if (static_cast<std::size_t>(end_ - at_) >= name.size() + 3 && at_[name.size() + 2] == '>' &&
+            sameShortText(at_ + 2, name)) {
             at_ += name.size() + 3;
             return true;
         }
+        return readUnusualEndTag(name);
+    }
+
+    [[gnu::noinline]] bool readUnusualEndTag(std::string_view name) {
+        const char* start = at_;
         at_ += 2;
         const std::string_view closed = readName();
         while (at_ != end_ && isBlank(*at_))
@@ -286,8 +344,13 @@ private:
                 return failAt("unexpected end");
             }
             at_ = static_cast<const char*>(open);
-            if (at_ + 1 != end_ && at_[1] == '/') {
+            const char next = at_ + 1 != end_ ? at_[1] : '\0';
+            if (next == '/') {
                 node = Node::END;
+                return true;
+            }
+            if (next != '!' && next != '?') {
+                node = Node::START;
                 return true;
             }
             bool handled = false;
@@ -382,13 +445,18 @@ private:
         }
         const char* start = at_;
         const char* plainEnd = at_;
-        while (plainEnd != end_ && *plainEnd != '<' && *plainEnd != '&' && *plainEnd != '\r')
+        while (plainEnd != end_ && !isOfClass(*plainEnd, TEXT_STOP))
             ++plainEnd;
         if (plainEnd != end_ && *plainEnd == '<' && plainEnd + 1 != end_ && plainEnd[1] == '/') {
             at_ = plainEnd;
             text = std::string_view(start, static_cast<std::size_t>(plainEnd - start));
             return readEndTag(tag.name);
         }
+        return gatherText(tag, start, plainEnd, text);
+    }
+
+    [[gnu::noinline]] bool gatherText(const Tag& tag, const char* start, const char* plainEnd,
+                                      std::string_view& text) {
         buffer_.assign(start, plainEnd);
         at_ = plainEnd;
         for (;;) {
@@ -424,56 +492,58 @@ private:
         }
     }
 
-    bool readPlistContent(const Tag& plist, Value& out) {
+    bool readPlistContent(const Tag& plist) {
         if (plist.empty)
             return fail("an empty <plist>");
         bool read = false;
         // Only the first element is the property list; any after it are passed over.
-        const bool well = forEachChild(plist, [this, &read, &out](const Tag& child) {
-            const bool done = read ? skipElement(child) : readRoot(child, out);
+        const bool well = forEachChild(plist, [this, &read](const Tag& child) {
+            const bool done = read ? skipElement(child) : readRoot(child);
             read = true;
             return done;
         });
         return well && (read || fail("an empty <plist>"));
     }
 
-    bool readRoot(const Tag& tag, Value& out) {
+    bool readRoot(const Tag& tag) {
         if (tag.name != "dict" && tag.name != "array") {
             return fail("the root is <%.*s>, not a dict or an array", static_cast<int>(tag.name.size()),
                         tag.name.data());
         }
-        return read(tag, out);
+        return read(tag);
     }
 
-    bool read(const Tag& tag, Value& out) {
+    // Reads an element's value onto the top of `values_`: values are made where they are kept
+    // until their collection is complete.
+    bool read(const Tag& tag) {
         const std::string_view name = tag.name;
         std::string_view text;
         switch (name.size()) {
             case 4:
-                if (name == "dict")
-                    return readDict(tag, out);
-                if (name == "real")
-                    return readText(tag, text) && readReal(text, out);
-                if (name == "true")
-                    return readText(tag, text) && assign(out, Value(true));
-                if (name == "data")
-                    return readText(tag, text) && readData(text, out);
-                if (name == "date")
-                    return readText(tag, text) && assign(out, Value(trimmed(text)));
+                if (isName(name, "dict"))
+                    return readDict(tag);
+                if (isName(name, "real"))
+                    return readText(tag, text) && readReal(text);
+                if (isName(name, "true"))
+                    return readText(tag, text) && push(true);
+                if (isName(name, "data"))
+                    return readText(tag, text) && readData(text);
+                if (isName(name, "date"))
+                    return readText(tag, text) && push(trimmed(text));
                 break;
             case 5:
-                if (name == "array")
-                    return readArray(tag, out);
-                if (name == "false")
-                    return readText(tag, text) && assign(out, Value(false));
+                if (isName(name, "array"))
+                    return readArray(tag);
+                if (isName(name, "false"))
+                    return readText(tag, text) && push(false);
                 break;
             case 6:
-                if (name == "string")
-                    return readText(tag, text) && assign(out, Value(text));
+                if (isName(name, "string"))
+                    return readText(tag, text) && push(text);
                 break;
             case 7:
-                if (name == "integer")
-                    return readText(tag, text) && readInteger(text, out);
+                if (isName(name, "integer"))
+                    return readText(tag, text) && readInteger(text);
                 break;
             default:
                 break;
@@ -481,18 +551,21 @@ private:
         return fail("unknown element <%.*s>", static_cast<int>(name.size()), name.data());
     }
 
-    static bool assign(Value& out, Value value) {
-        out = std::move(value);
+    template <class T>
+    bool push(T&& value) {
+        values_.emplace_back(std::forward<T>(value));
         return true;
     }
 
-    bool readDict(const Tag& tag, Value& out) {
+    bool readDict(const Tag& tag) {
         const Nesting nesting(depth_);
         if (depth_ > kMaxDepth)
             return fail("nested deeper than %d", kMaxDepth);
-        ValueMap map;
-        const bool read = forEachChild(tag, [this, &map](const Tag& key) {
-            if (key.name != "key")
+        const std::size_t firstKey = keys_.size();
+        const std::size_t firstValue = values_.size();
+        const std::size_t firstGathered = gatheredKeys_.size();
+        const bool read = forEachChild(tag, [this](const Tag& key) {
+            if (!isName(key.name, "key"))
                 return fail("<%.*s> where a <key> belongs", static_cast<int>(key.name.size()),
                             key.name.data());
             std::string_view name;
@@ -501,34 +574,49 @@ private:
                 return false;
             if (node == Node::END)
                 return fail("key \"%.*s\" without a value", static_cast<int>(name.size()), name.data());
-            // Writers sort their keys, so the end is almost always the right place. A duplicate
-            // key finds its earlier entry, and the later value wins, as with other readers.
-            const auto entry =
-                map.emplace_hint(map.end(), std::piecewise_construct,
-                                 std::forward_as_tuple(name.data(), name.size()), std::tuple<>());
+            if (name.data() == buffer_.data())
+                name = gatheredKeys_.emplace_back(name);  // the buffer is reused by the next text
+            keys_.push_back(name);
             Tag valueTag;
-            return readStartTag(valueTag) && this->read(valueTag, entry->second);
+            return readStartTag(valueTag) && this->read(valueTag);
         });
-        if (!read)
-            return false;
-        out = Value(std::move(map));
-        return true;
+        if (read) {
+            ValueMap::container_type entries;
+            entries.reserve(keys_.size() - firstKey);
+            for (std::size_t key = firstKey, value = firstValue; key < keys_.size(); ++key, ++value)
+                entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(keys_[key]),
+                                     std::forward_as_tuple(std::move(values_[value])));
+            keys_.resize(firstKey);
+            gatheredKeys_.resize(firstGathered);
+            values_.resize(firstValue);
+            // A key that comes twice keeps its later value, as with other readers.
+            values_.emplace_back(ValueMap::fromEntries(std::move(entries)));
+            return true;
+        }
+        keys_.resize(firstKey);
+        gatheredKeys_.resize(firstGathered);
+        values_.resize(firstValue);
+        return false;
     }
 
-    bool readArray(const Tag& tag, Value& out) {
+    bool readArray(const Tag& tag) {
         const Nesting nesting(depth_);
         if (depth_ > kMaxDepth)
             return fail("nested deeper than %d", kMaxDepth);
-        ValueVector vector;
-        const bool read = forEachChild(
-            tag, [this, &vector](const Tag& child) { return this->read(child, vector.emplace_back()); });
-        if (!read)
-            return false;
-        out = Value(std::move(vector));
-        return true;
+        const std::size_t first = values_.size();
+        const bool read = forEachChild(tag, [this](const Tag& child) { return this->read(child); });
+        if (read) {
+            const auto begin = values_.begin() + static_cast<std::ptrdiff_t>(first);
+            ValueVector elements(std::make_move_iterator(begin), std::make_move_iterator(values_.end()));
+            values_.resize(first);
+            values_.emplace_back(std::move(elements));
+            return true;
+        }
+        values_.resize(first);
+        return false;
     }
 
-    bool readInteger(std::string_view text, Value& out) {
+    bool readInteger(std::string_view text) {
         std::string_view digits = trimmed(text);
         bool negative = false;
         if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
@@ -548,34 +636,65 @@ private:
             magnitude > limit) {
             return fail("bad integer \"%.*s\"", static_cast<int>(text.size()), text.data());
         }
-        out = Value(static_cast<long long>(negative ? 0 - magnitude : magnitude));
-        return true;
+        return push(static_cast<long long>(negative ? 0 - magnitude : magnitude));
     }
 
-    bool readReal(std::string_view text, Value& out) {
+    bool readReal(std::string_view text) {
         std::string_view number = trimmed(text);
         if (!number.empty() && number.front() == '+')
             number.remove_prefix(1);
         double result = 0;
+        if (readShortDecimal(number, result))
+            return push(result);
         const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), result);
         if (number.empty() || end != number.data() + number.size() ||
             (error != std::errc() && error != std::errc::result_out_of_range)) {
             return fail("bad real \"%.*s\"", static_cast<int>(text.size()), text.data());
         }
-        out = Value(result);
+        return push(result);
+    }
+
+    // Most reals are short decimals such as "0.125": with at most 15 digits the digits and the
+    // power of ten are both exact doubles, so one division rounds correctly, as from_chars does.
+    static bool readShortDecimal(std::string_view number, double& result) {
+        static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const bool negative = !number.empty() && number.front() == '-';
+        if (negative)
+            number.remove_prefix(1);
+        uint64_t digits = 0;
+        int count = 0;
+        int fractionDigits = -1;  // -1 until the point
+        for (char c : number) {
+            if (c >= '0' && c <= '9') {
+                digits = digits * 10 + static_cast<uint64_t>(c - '0');
+                if (fractionDigits >= 0)
+                    ++fractionDigits;
+                if (++count > 15)
+                    return false;
+            } else if (c == '.' && fractionDigits < 0 && count > 0) {
+                fractionDigits = 0;
+            } else {
+                return false;
+            }
+        }
+        if (count == 0 || fractionDigits == 0)
+            return false;
+        const double magnitude =
+            static_cast<double>(digits) / kPowersOfTen[fractionDigits < 0 ? 0 : fractionDigits];
+        result = negative ? -magnitude : magnitude;
         return true;
     }
 
     // Data reads as its base64 text without the line breaks and indentation writers add.
-    static bool readData(std::string_view text, Value& out) {
+    bool readData(std::string_view text) {
         std::string kept;
         kept.reserve(text.size());
         for (char c : text) {
             if (!isBlank(c))
                 kept += c;
         }
-        out = Value(std::move(kept));
-        return true;
+        return push(std::move(kept));
     }
 
     const char* begin_;
@@ -591,6 +710,12 @@ private:
     };
 
     std::string buffer_;  // texts that differ from their bytes
+    // The values of the open arrays and dicts and the keys of the open dicts, innermost last.
+    // Keys are viewed in the bytes; those that differ from their bytes are kept in gatheredKeys_,
+    // whose texts stay in place as it grows.
+    std::vector<Value> values_;
+    std::vector<std::string_view> keys_;
+    std::deque<std::string> gatheredKeys_;
     int depth_ = 0;
 };
 

@@ -39,8 +39,9 @@ protected:
         engine::FileUtils* files = engine::FileUtils::getInstance();
         ValueMap atlas = files->getValueMapFromFile(path("sources/view.plist"));
         ValueMap& frames = atlas["frames"].mutableMap();
-        frames["back_1.png"] = frames["back_30.png"];
-        frames["back_2.png"] = frames["back_30.png"];
+        const Value back = frames["back_30.png"];  // a copy: inserting moves the map's entries
+        frames["back_1.png"] = back;
+        frames["back_2.png"] = back;
         ASSERT_TRUE(files->writeToFile(atlas, path("sources/atlas7.plist")));
 
         ValueMap stories = files->getValueMapFromFile(path("sources/story.plist"));

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Plist.h"
 #include "tests/engine/ValuePrinting.h"
@@ -86,6 +90,42 @@ TEST(PlistRead, ElementForms) {
         const auto parsed = Plist::parse(document("<array>" + std::string(c.element) + "</array>"));
         ASSERT_TRUE(parsed.has_value()) << c.name;
         EXPECT_EQ(parsed->at(0), c.expected) << c.name << ": got " << parsed->getDescription();
+    }
+}
+
+// Reals read as from_chars reads them, to the bit, whether or not they take the short road.
+TEST(PlistRead, RealsReadAsFromChars) {
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "0.0",
+                                      "-0.0",
+                                      "1.",
+                                      ".5",
+                                      "007.5",
+                                      "0.1",
+                                      "0.3",
+                                      "2.675",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "0.12345678901234",
+                                      "0.1234567890123456789",
+                                      "9007199254740993",
+                                      "1e5",
+                                      "-12.5",
+                                      "1.7976931348623157"};
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 2000; ++i) {
+        std::string digits = std::to_string(random() % 10'000'000'000'000'000ull);
+        digits.insert(random() % digits.size(), ".");
+        texts.push_back((random() % 2 ? "-" : "") + (digits.front() == '.' ? "0" + digits : digits));
+    }
+    for (const std::string& text : texts) {
+        const auto parsed = Plist::parse(document("<array><real>" + text + "</real></array>"));
+        ASSERT_TRUE(parsed.has_value()) << text;
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        const double read = parsed->at(0).asDouble();
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text << " read as " << read;
     }
 }
 

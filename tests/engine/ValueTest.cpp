@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <random>
+#include <stdexcept>
 
 #include "engine/base/Value.h"
 
@@ -265,4 +268,86 @@ TEST(ValueConversion, TextToRealReadsTheLeadingNumber) {
     }
     EXPECT_TRUE(std::isinf(Value("inf").asDouble()));
     EXPECT_TRUE(std::isnan(Value("nan").asDouble()));
+}
+
+// The map's operations against std::map on the same random steps: same answers, same contents
+// in the same order after every step.
+TEST(ValueMapOrder, BehavesAsAnOrderedMapUnderRandomSteps) {
+    ValueMap map;
+    std::map<std::string, Value, std::less<>> model;
+    std::mt19937 random(7);
+    const auto key = [&random] {
+        static const char* const kKeys[] = {
+            "", "a", "b", "ab", "10", "9", "z", "\xE6\x97\xA5", "long key past sixteen"};
+        return std::string(kKeys[random() % std::size(kKeys)]);
+    };
+    for (int step = 0; step < 2000; ++step) {
+        const std::string k = key();
+        const Value v(static_cast<int>(random() % 100));
+        switch (random() % 7) {
+            case 0:
+                map[k] = v;
+                model[k] = v;
+                break;
+            case 1:
+                ASSERT_EQ(map.try_emplace(k, v).second, model.try_emplace(k, v).second) << step;
+                break;
+            case 2:
+                ASSERT_EQ(map.insert({k, v}).second, model.insert({k, v}).second) << step;
+                break;
+            case 3:
+                ASSERT_EQ(map.insert_or_assign(k, v).second, model.insert_or_assign(k, v).second) << step;
+                break;
+            case 4:
+                ASSERT_EQ(map.erase(k), model.erase(k)) << step;
+                break;
+            case 5:
+                if (auto found = map.find(k); found != map.end()) {
+                    map.erase(found);
+                    model.erase(k);
+                }
+                break;
+            default:
+                ASSERT_EQ(map.count(k), model.count(k)) << step;
+                ASSERT_EQ(map.contains(k), model.count(k) == 1) << step;
+                if (model.count(k))
+                    ASSERT_EQ(map.at(k), model.at(k)) << step;
+                else
+                    ASSERT_THROW(map.at(k), std::out_of_range) << step;
+        }
+        ASSERT_EQ(map.size(), model.size()) << step;
+        ASSERT_TRUE(std::equal(
+            map.begin(), map.end(), model.begin(), model.end(),
+            [](const auto& a, const auto& b) { return a.first == b.first && a.second == b.second; }))
+            << "step " << step;
+    }
+}
+
+TEST(ValueMapOrder, EntriesInAnyOrderKeepTheLaterOfTwoEqualKeys) {
+    using Entries = ValueMap::container_type;
+    struct Case {
+        const char* name;
+        Entries entries;
+        ValueMap expected;
+    };
+    const Case cases[] = {
+        {"sorted", Entries{{"a", Value(1)}, {"b", Value(2)}}, ValueMap{{"a", Value(1)}, {"b", Value(2)}}},
+        {"reversed", Entries{{"b", Value(2)}, {"a", Value(1)}}, ValueMap{{"a", Value(1)}, {"b", Value(2)}}},
+        {"numbers as text", Entries{{"9", Value(9)}, {"10", Value(10)}},
+         ValueMap{{"10", Value(10)}, {"9", Value(9)}}},
+        {"duplicate in order", Entries{{"a", Value(1)}, {"a", Value(2)}}, ValueMap{{"a", Value(2)}}},
+        {"duplicates apart", Entries{{"b", Value(1)}, {"a", Value(0)}, {"b", Value(2)}, {"b", Value(3)}},
+         ValueMap{{"a", Value(0)}, {"b", Value(3)}}},
+        {"empty", Entries{}, ValueMap{}},
+    };
+    for (const Case& c : cases) {
+        const ValueMap map = ValueMap::fromEntries(c.entries);
+        EXPECT_EQ(map, c.expected) << c.name;
+        EXPECT_TRUE(std::is_sorted(map.begin(), map.end(), [](const auto& a, const auto& b) {
+            return a.first < b.first;
+        })) << c.name;
+    }
+    const ValueMap written{{"a", Value(1)}, {"a", Value(2)}};
+    EXPECT_EQ(written, (ValueMap{{"a", Value(1)}}))
+        << "a list written in code keeps its first, as std::map does";
 }

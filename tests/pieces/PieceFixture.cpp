@@ -82,8 +82,8 @@ bool showsFrame(const engine::Sprite* sprite, const std::string& frameName) {
     return sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName));
 }
 
-engine::ValueMap map(std::initializer_list<std::pair<const std::string, engine::Value>> entries) {
-    return engine::ValueMap(entries.begin(), entries.end());
+engine::ValueMap map(std::initializer_list<engine::ValueMap::value_type> entries) {
+    return engine::ValueMap(entries);
 }
 
 engine::Value list(std::initializer_list<engine::Value> values) {

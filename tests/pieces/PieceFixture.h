@@ -60,7 +60,7 @@ private:
 bool showsFrame(const engine::Sprite* sprite, const std::string& frameName);
 
 // Builds a value map from key and value pairs: map({{"name", Value("a.png")}, ...}).
-engine::ValueMap map(std::initializer_list<std::pair<const std::string, engine::Value>> entries);
+engine::ValueMap map(std::initializer_list<engine::ValueMap::value_type> entries);
 engine::Value list(std::initializer_list<engine::Value> values);
 
 }  // namespace pieces_test

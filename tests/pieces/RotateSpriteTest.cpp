@@ -41,7 +41,7 @@ protected:
     }
 };
 
-ValueMap named(std::initializer_list<std::pair<const std::string, Value>> more = {}) {
+ValueMap named(std::initializer_list<engine::ValueMap::value_type> more = {}) {
     ValueMap entry = map(more);
     entry.emplace("name", Value("piece_rotate_0.png"));
     return entry;

@@ -28,7 +28,7 @@ namespace {
 using engine::Value;
 using engine::ValueMap;
 Value area(float x, float y, float width, float height,
-           std::initializer_list<std::pair<const std::string, Value>> more) {
+           std::initializer_list<engine::ValueMap::value_type> more) {
     ValueMap entry(more);
     entry["x"] = Value(x);
     entry["y"] = Value(y);

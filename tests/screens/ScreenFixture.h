@@ -20,7 +20,7 @@
 namespace screens_test {
 
 // Description-file trees written inline.
-inline engine::Value map(std::initializer_list<std::pair<const std::string, engine::Value>> entries) {
+inline engine::Value map(std::initializer_list<engine::ValueMap::value_type> entries) {
     return engine::Value(engine::ValueMap(entries));
 }
 inline engine::Value list(std::initializer_list<engine::Value> entries) {

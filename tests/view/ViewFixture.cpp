@@ -190,7 +190,7 @@ int ViewTest::blockingLayers() const {
     return count;
 }
 
-Value map(std::initializer_list<std::pair<const std::string, Value>> entries) {
+Value map(std::initializer_list<ValueMap::value_type> entries) {
     return Value(ValueMap(entries));
 }
 

@@ -84,7 +84,7 @@ protected:
 };
 
 // A value map or list written inline: map({{"x", Value(1)}}).
-engine::Value map(std::initializer_list<std::pair<const std::string, engine::Value>> entries);
+engine::Value map(std::initializer_list<engine::ValueMap::value_type> entries);
 engine::Value list(std::initializer_list<engine::Value> values);
 engine::Value ints(std::initializer_list<int> values);
 
