@@ -17,6 +17,7 @@
 
 #include "bench/BareSave.h"
 #include "bench/BenchComparisons.h"
+#include "bench/TouchDescription.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
@@ -25,62 +26,12 @@ namespace {
 
 using engine::Value;
 using engine::ValueMap;
-using engine::ValueVector;
-
-Value real(double number) {
-    return Value(number);
-}
-
-Value idList(std::initializer_list<int> ids) {
-    ValueVector list;
-    for (int id : ids)
-        list.emplace_back(id);
-    return Value(std::move(list));
-}
-
-// A touch description of many views, each with a list of touch areas shaped like a title's.
-ValueMap makeDescription(int views, int areasPerView) {
-    ValueMap description;
-    for (int view = 1; view <= views; ++view) {
-        ValueVector areas;
-        for (int index = 0; index < areasPerView; ++index) {
-            const int seed = view * 31 + index * 7;
-            ValueMap area{
-                {"x", real((seed % 100) / 100.0)},
-                {"y", real((seed % 77) / 77.0)},
-                {"width", real(0.125 + (seed % 13) / 100.0)},
-                {"height", real(0.0625 + (seed % 11) / 100.0)},
-                {"needFlagIDs", idList({seed % 50, seed % 90 + 1})},
-                {"enFlagID", Value(seed % 120)},
-                {"playSE", Value("se_" + std::to_string(seed % 9) + ".mp3")},
-            };
-            if (index % 3 == 0)
-                area["warpID"] = Value(view % views + 1);
-            if (index % 4 == 1)
-                area["customActionKey"] = Value("switch_" + std::to_string(index));
-            if (index % 5 == 2)
-                area["touchThrough"] = Value(true);
-            if (index % 6 == 3) {
-                area["setTemporaryFlags"] = Value(ValueVector{Value(
-                    ValueMap{{"key", Value("order_" + std::to_string(index))}, {"value", Value(index)}})});
-            }
-            areas.emplace_back(std::move(area));
-        }
-        description[std::to_string(view)] = Value(std::move(areas));
-    }
-    return description;
-}
 
 ValueMap makeFlags(int count) {
     ValueMap flags;
     for (int id = 1; id <= count; ++id)
         flags[std::to_string(id)] = Value(true);
     return flags;
-}
-
-const std::string& descriptionBytes() {
-    static const std::string bytes = engine::Plist::serialize(makeDescription(480, 16));
-    return bytes;
 }
 
 const ValueMap& saveFlags() {
@@ -155,12 +106,12 @@ std::string makeSaveFolder() {
 
 int main(int argc, char** argv) {
     engine::setLogToStderr(true);
-    std::fprintf(stderr, "description file: %zu bytes; save file: %zu bytes\n", descriptionBytes().size(),
-                 saveBytes().size());
+    std::fprintf(stderr, "description file: %zu bytes; save file: %zu bytes\n",
+                 bench::touchDescriptionBytes().size(), saveBytes().size());
 
     ReadResults results;
     std::vector<bench::Comparison> comparisons =
-        readComparisons("description", descriptionBytes(), 0.3, results);
+        readComparisons("description", bench::touchDescriptionBytes(), 0.3, results);
     for (bench::Comparison& comparison : readComparisons("save", saveBytes(), 0.2, results)) {
         comparisons.push_back(std::move(comparison));
     }
