@@ -171,8 +171,10 @@ double runnerPeakMebibytes() {
     const std::string script = (folder / "script.txt").string();
     std::ofstream(script) << "wait 2\ntapnode button\nwait 1\nshot bench.png\nstate\nquit\n";
     const std::string writable = (folder / "writable").string();
-    std::vector<std::string> arguments = {ESCAPE_RUNNER_PATH, "--script", script,    "--writable",
-                                          writable,           "--size",   "720x1280"};
+    // The engine demo scene, not the demo title the runner opens by default: the script taps its button.
+    std::vector<std::string> arguments = {ESCAPE_RUNNER_PATH, "--data", ESCAPE_ENGINE_DEMO_DIR,
+                                          "--script",         script,   "--writable",
+                                          writable,           "--size", "720x1280"};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
