@@ -1,6 +1,7 @@
 // Shared by the benchmark programs: each comparison runs the measured work and its reference in
 // turns (A B, then B A, and so on), timing every call, so that whatever else the machine is doing
-// slows both sides alike. One line per comparison goes to stdout, "NAME: RATIO (goal <= G)",
+// slows both sides alike. One line per comparison goes to stdout, "NAME: RATIO (goal <= G)", or
+// "NAME: RATIO (information)" for a comparison shown beside another that holds the goal,
 // RATIO being the median time of the measured work over the median time of the reference; the
 // benchmark table (with both medians in microseconds) goes to stderr.
 #pragma once
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,7 @@ struct Comparison {
     std::string name;
     std::function<void()> measured;
     std::function<void()> reference;
-    double goal;
+    std::optional<double> goal;  // none: shown for information, never failing the run
     // Runs untimed after each call of either side (freeing what the call made, for example).
     std::function<void()> tidy = [] {};
 };
@@ -105,14 +107,17 @@ inline int runComparisons(int argc, char** argv, const std::vector<Comparison>& 
         const auto found = samples->find(comparison.name);
         const double measured = found == samples->end() ? -1 : detail::median(found->second.measured);
         const double reference = found == samples->end() ? -1 : detail::median(found->second.reference);
+        char goal[48] = "information";
+        if (comparison.goal)
+            std::snprintf(goal, sizeof goal, "goal <= %g", *comparison.goal);
         if (measured < 0 || reference <= 0) {
-            std::printf("%s: not measured (goal <= %g)\n", comparison.name.c_str(), comparison.goal);
+            std::printf("%s: not measured (%s)\n", comparison.name.c_str(), goal);
             result = 1;
             continue;
         }
         const double ratio = measured / reference;
-        std::printf("%s: %.2f (goal <= %g)\n", comparison.name.c_str(), ratio, comparison.goal);
-        if (ratio > comparison.goal)
+        std::printf("%s: %.2f (%s)\n", comparison.name.c_str(), ratio, goal);
+        if (comparison.goal && ratio > *comparison.goal)
             result = 1;
     }
     std::fflush(stdout);

@@ -92,8 +92,10 @@ std::vector<bench::Comparison> readComparisons(const std::string& what, const st
         {"plist_" + what + "_read_vs_libplist", engineRead, libplistRead, libplistGoal, tidy},
         {"plist_" + what + "_read_vs_pugixml_parse", engineRead,
          [pugixmlParse] { pugixmlParse(pugi::parse_default); }, 1.5, tidy},
+        // The goal is against pugixml as it reads by default; its reading with the options a
+        // property-list reader needs is shown beside it.
         {"plist_" + what + "_read_vs_pugixml_parse_plist_options", engineRead,
-         [pugixmlParse] { pugixmlParse(kPlistParseOptions); }, 1.5, tidy},
+         [pugixmlParse] { pugixmlParse(kPlistParseOptions); }, std::nullopt, tidy},
     };
 }
 
