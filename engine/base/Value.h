@@ -44,16 +44,17 @@ public:
     // key comes twice expects.
     static ValueMap fromEntries(container_type entries);
 
-    iterator begin() { return entries_.begin(); }
-    iterator end() { return entries_.end(); }
-    const_iterator begin() const { return entries_.begin(); }
-    const_iterator end() const { return entries_.end(); }
-    const_iterator cbegin() const { return entries_.cbegin(); }
-    const_iterator cend() const { return entries_.cend(); }
-    size_type size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    void clear() { entries_.clear(); }
-    void reserve(size_type count) { entries_.reserve(count); }
+    // Defined after Value, which the entries need whole.
+    iterator begin();
+    iterator end();
+    const_iterator begin() const;
+    const_iterator end() const;
+    const_iterator cbegin() const;
+    const_iterator cend() const;
+    size_type size() const;
+    bool empty() const;
+    void clear();
+    void reserve(size_type count);
 
     iterator lower_bound(std::string_view key);
     const_iterator lower_bound(std::string_view key) const;
@@ -79,8 +80,8 @@ public:
     template <class V>
     std::pair<iterator, bool> insert_or_assign(std::string_view key, V&& value);
 
-    iterator erase(const_iterator position) { return entries_.erase(position); }
-    iterator erase(const_iterator first, const_iterator last) { return entries_.erase(first, last); }
+    iterator erase(const_iterator position);
+    iterator erase(const_iterator first, const_iterator last);
     size_type erase(std::string_view key);
 
     bool operator==(const ValueMap& other) const;
@@ -193,6 +194,43 @@ private:
                  ValueVector, ValueMap, Box<ValueMapIntKey>>
         data_;
 };
+
+inline ValueMap::iterator ValueMap::begin() {
+    return entries_.begin();
+}
+inline ValueMap::iterator ValueMap::end() {
+    return entries_.end();
+}
+inline ValueMap::const_iterator ValueMap::begin() const {
+    return entries_.begin();
+}
+inline ValueMap::const_iterator ValueMap::end() const {
+    return entries_.end();
+}
+inline ValueMap::const_iterator ValueMap::cbegin() const {
+    return entries_.cbegin();
+}
+inline ValueMap::const_iterator ValueMap::cend() const {
+    return entries_.cend();
+}
+inline ValueMap::size_type ValueMap::size() const {
+    return entries_.size();
+}
+inline bool ValueMap::empty() const {
+    return entries_.empty();
+}
+inline void ValueMap::clear() {
+    entries_.clear();
+}
+inline void ValueMap::reserve(size_type count) {
+    entries_.reserve(count);
+}
+inline ValueMap::iterator ValueMap::erase(const_iterator position) {
+    return entries_.erase(position);
+}
+inline ValueMap::iterator ValueMap::erase(const_iterator first, const_iterator last) {
+    return entries_.erase(first, last);
+}
 
 inline ValueMap::const_iterator ValueMap::lower_bound(std::string_view key) const {
     return std::lower_bound(

@@ -37,8 +37,10 @@ std::string PlayStateReport::className(const std::type_info& type) {
 
 // A screen is a layer wrapped in a plain scene: name it after that layer.
 std::string PlayStateReport::screenName(const engine::Scene& scene) {
-    if (typeid(scene) == typeid(engine::Scene) && !scene.getChildren().empty())
-        return className(typeid(*scene.getChildren().front()));
+    if (typeid(scene) == typeid(engine::Scene) && !scene.getChildren().empty()) {
+        const engine::Node& layer = *scene.getChildren().front();
+        return className(typeid(layer));
+    }
     return className(typeid(scene));
 }
 
