@@ -358,56 +358,70 @@ void DataManager::saveItemData() {
 
 namespace {
 
-using ListedFlag = std::pair<int64_t, const ValueMap::value_type*>;
+// The longest decimal that always fits an int.
+constexpr std::size_t kIntDigits = 9;
 
 bool isPlainDecimal(std::string_view key) {
-    if (key.empty() || key.size() > 18 || (key.size() > 1 && key.front() == '0'))
+    if (key.empty() || (key.size() > 1 && key.front() == '0'))
         return false;
-    return std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+    for (const char c : key) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
 }
 
-// The flags by number, keys of one number in their map order. Flag keys are plain decimals, whose
-// text order within one length is their numeric order: placed by length alone, they come out by
-// number without a sort at every flag set. Any other key sends the whole listing to a sort.
-std::vector<ListedFlag> flagsByNumber(const ValueMap& flags) {
-    std::vector<ListedFlag> inMapOrder;
-    inMapOrder.reserve(flags.size());
-    std::array<std::size_t, 20> firstOfLength{};  // counts of each length, one place further on
-    bool plain = true;
-    for (const auto& entry : flags) {
-        inMapOrder.emplace_back(engine::parseLeadingInteger(entry.first), &entry);
-        plain = plain && isPlainDecimal(entry.first);
-        if (plain)
-            ++firstOfLength[entry.first.size() + 1];
+constexpr std::string_view kFlagListingHeader = "フラグ出力\n";
+
+// "%d:%d\n" of one flag; a plain decimal key that fits an int is its own number's text.
+void appendFlagLine(std::string& out, std::string_view key, const Value& value, bool plain) {
+    char line[32];  // two ints of eleven characters at most
+    char* end = line + sizeof line;
+    char* at = plain ? std::copy(key.begin(), key.end(), line)
+                     : std::to_chars(line, end, clampedToInt(engine::parseLeadingInteger(key))).ptr;
+    *at++ = ':';
+    at = std::to_chars(at, end, value.asInt()).ptr;
+    *at++ = '\n';
+    out.append(line, static_cast<std::size_t>(at - line));
+}
+
+// The listing of flags whose keys are not all plain decimals: by number, keys of one number in
+// their map order.
+std::string sortedFlagListing(const ValueMap& flags) {
+    std::vector<std::pair<int64_t, const ValueMap::value_type*>> numbered;
+    numbered.reserve(flags.size());
+    for (const auto& entry : flags)
+        numbered.emplace_back(engine::parseLeadingInteger(entry.first), &entry);
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string listing(kFlagListingHeader);
+    for (const auto& [number, entry] : numbered)
+        appendFlagLine(listing, entry->first, entry->second, false);
+    return listing;
+}
+
+// "フラグ出力", then one line "%d:%d" per flag by number, logged as one block: a full game lists
+// hundreds of flags at every flag set. Flag keys are plain decimals, whose text order within one
+// length is their numeric order: the lines of each length, gathered in map order and joined from
+// the shortest, come out by number without a sort. Any other key sends the listing to a sort.
+std::string flagListing(const ValueMap& flags) {
+    std::array<std::string, kIntDigits + 1> linesOfLength;
+    for (const auto& [key, value] : flags) {
+        if (key.size() > kIntDigits || !isPlainDecimal(key))
+            return sortedFlagListing(flags);
+        appendFlagLine(linesOfLength[key.size()], key, value, true);
     }
-    if (!plain) {
-        std::stable_sort(inMapOrder.begin(), inMapOrder.end(),
-                         [](const ListedFlag& a, const ListedFlag& b) { return a.first < b.first; });
-        return inMapOrder;
-    }
-    for (std::size_t length = 1; length < firstOfLength.size(); ++length)
-        firstOfLength[length] += firstOfLength[length - 1];
-    std::vector<ListedFlag> byNumber(inMapOrder.size());
-    for (const ListedFlag& listed : inMapOrder)
-        byNumber[firstOfLength[listed.second->first.size()]++] = listed;
-    return byNumber;
+    std::string listing(kFlagListingHeader);
+    for (const std::string& lines : linesOfLength)
+        listing += lines;
+    return listing;
 }
 
 }  // namespace
 
 void DataManager::setEnableFlag(int flagID) {
     enableFlags[decimal(flagID)] = Value(true);
-    const std::vector<ListedFlag> ordered = flagsByNumber(enableFlags);
-    engine::log("フラグ出力");
-    // One line per flag at every flag set: written without the general formatter, which would
-    // cost as much as the save itself on a full game.
-    for (const auto& [number, entry] : ordered) {
-        char line[32];
-        char* end = std::to_chars(line, line + sizeof line, clampedToInt(number)).ptr;
-        *end++ = ':';
-        end = std::to_chars(end, line + sizeof line, entry->second.asInt()).ptr;
-        engine::logLine(std::string_view(line, static_cast<std::size_t>(end - line)));
-    }
+    engine::logLines(flagListing(enableFlags));
     saveFlagData();
 }
 

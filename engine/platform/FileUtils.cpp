@@ -2,12 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -83,9 +86,10 @@ std::string defaultWritablePath() {
 }
 
 // The temporary file of a write to dir/name is "dir/.name.tmp-XXXXXX", the last six characters
-// chosen by mkstemp.
+// letters and digits drawn for each try.
 constexpr std::string_view kTemporaryInfix = ".tmp-";
 constexpr std::size_t kTemporaryRandomLength = 6;
+constexpr int kTemporaryNameTries = 100;
 
 struct SplitPath {
     std::string dir;  // "." for a bare name, "/" at the root
@@ -138,6 +142,46 @@ void sweepStaleTemporaries(const std::string& path) {
     ::closedir(dir);
 }
 
+uint64_t mixed(uint64_t bits) {
+    bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9u;
+    bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBu;
+    return bits ^ (bits >> 31);
+}
+
+// Names need only differ from those other writers hold at the moment: O_EXCL refuses a taken
+// one (a link included), and the next try draws again.
+void drawTemporarySuffix(std::string& temporary) {
+    static constexpr std::string_view kLetters =
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    static const uint64_t seed =
+        mixed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+              static_cast<uint64_t>(::getpid()) << 32);
+    static std::atomic<uint64_t> draws{0};
+    uint64_t bits = mixed(seed + draws.fetch_add(1, std::memory_order_relaxed));
+    for (std::size_t i = temporary.size() - kTemporaryRandomLength; i < temporary.size(); ++i) {
+        temporary[i] = kLetters[bits % kLetters.size()];
+        bits /= kLetters.size();
+    }
+}
+
+// Created with the mode of any new file (0644 less the umask), so that no fchmod is needed.
+int createTemporaryFile(std::string& temporary) {
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        drawTemporarySuffix(temporary);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// A forked child is a process of its own, which has swept nothing yet.
+std::atomic<unsigned> processGeneration{1};
+
+void countForkedProcess() {
+    processGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
 const char* rootName(Value::Type type) {
     return type == Value::Type::MAP ? "a dictionary" : type == Value::Type::VECTOR ? "an array" : "a value";
 }
@@ -149,7 +193,9 @@ FileUtils* FileUtils::getInstance() {
     return &instance;
 }
 
-FileUtils::FileUtils() : writablePath_(defaultWritablePath()) {}
+FileUtils::FileUtils() : writablePath_(defaultWritablePath()) {
+    ::pthread_atfork(nullptr, nullptr, countForkedProcess);
+}
 
 std::string FileUtils::getWritablePath() const {
     return writablePath_;
@@ -192,16 +238,28 @@ std::string FileUtils::resolveForReading(const std::string& path) const {
     return fullPathForFilename(path);
 }
 
-bool FileUtils::isFileExist(const std::string& path) const {
-    const std::string full = resolveForReading(path);
+// What fullPathForFilename finds, with one look at each candidate instead of a second at the one
+// found: every save checks its folder this way.
+fs::file_status FileUtils::statusForReading(const std::string& path) const {
+    if (path.empty())
+        return fs::file_status(fs::file_type::not_found);
     std::error_code error;
-    return !full.empty() && fs::is_regular_file(full, error);
+    if (isAbsolute(path))
+        return fs::status(path, error);
+    for (const std::string& dir : searchPaths_) {
+        const fs::file_status status = fs::status(dir + path, error);
+        if (fs::exists(status))
+            return status;
+    }
+    return fs::file_status(fs::file_type::not_found);
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+    return fs::is_regular_file(statusForReading(path));
 }
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
-    const std::string full = resolveForReading(path);
-    std::error_code error;
-    return !full.empty() && fs::is_directory(full, error);
+    return fs::is_directory(statusForReading(path));
 }
 
 bool FileUtils::createDirectory(const std::string& path) {
@@ -278,19 +336,19 @@ bool FileUtils::writeAtomically(const char* bytes, std::size_t size, const std::
     }
     const auto [dir, name] = splitPath(path);
     std::string temporary = (dir == "/" ? "/" : dir + "/") + temporaryPrefix(name) + "XXXXXX";
-    // On a first launch the writable folder may not exist yet; other folders are the caller's.
-    if (withTrailingSlash(dir) == writablePath_)
-        createDirectory(dir);
-    sweepStaleTemporaries(path);
+    if (firstSweepOf(path))
+        sweepStaleTemporaries(path);
 
-    const int fd = ::mkstemp(temporary.data());
+    int fd = createTemporaryFile(temporary);
+    // On a first launch the writable folder may not exist yet; other folders are the caller's.
+    if (fd < 0 && errno == ENOENT && withTrailingSlash(dir) == writablePath_ && createDirectory(dir))
+        fd = createTemporaryFile(temporary);
     if (fd < 0) {
         log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     // Held until the file is renamed or gone, so that a sweep by another writer leaves it alone.
     ::flock(fd, LOCK_EX);
-    ::fchmod(fd, 0644);
     const bool written = writeAll(fd, bytes, size) && ::fsync(fd) == 0;
     const int savedError = errno;
     const bool closed = ::close(fd) == 0;
@@ -309,12 +367,24 @@ bool FileUtils::writeAtomically(const char* bytes, std::size_t size, const std::
     return true;
 }
 
+bool FileUtils::firstSweepOf(const std::string& path) const {
+    std::lock_guard lock(sweptMutex_);
+    const unsigned process = processGeneration.load(std::memory_order_relaxed);
+    if (sweptInProcess_ != process) {
+        swept_.clear();
+        sweptInProcess_ = process;
+    }
+    return swept_.insert(path).second;
+}
+
 PlistReadResult FileUtils::readPlist(const std::string& path, Value::Type expectedRoot) const {
     PlistReadResult result;
     // Saves live in the writable folder (packaged data is never swept); what killed writes left
     // beside one goes when it is loaded, even when the save itself was never written whole.
-    if (path.rfind(writablePath_, 0) == 0)
+    if (path.rfind(writablePath_, 0) == 0) {
+        firstSweepOf(path);
         sweepStaleTemporaries(path);
+    }
     const std::string full = resolveForReading(path);
     std::string bytes;
     if (full.empty()) {

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Value.h"
@@ -46,7 +49,8 @@ public:
     std::vector<uint8_t> getDataFromFile(const std::string& path) const;
 
     // Atomic whole-file writes to a full path: the old file stays as it was on failure. The
-    // writable folder is made on the first write into it; other folders must exist.
+    // writable folder is made when a write finds it missing; other folders must exist. What
+    // killed writes to the same path left is removed on the first write to it in each process.
     bool writeStringToFile(const std::string& text, const std::string& path);
     bool writeDataToFile(const std::vector<uint8_t>& bytes, const std::string& path);
 
@@ -66,11 +70,19 @@ public:
 private:
     FileUtils();
     std::string resolveForReading(const std::string& path) const;
+    std::filesystem::file_status statusForReading(const std::string& path) const;
     bool writeAtomically(const char* bytes, std::size_t size, const std::string& path);
+    // Answers whether this process had not swept beside `path` yet, and marks it swept.
+    bool firstSweepOf(const std::string& path) const;
 
     std::string writablePath_;
     std::vector<std::string> searchPaths_;
     BeforeRenameHook beforeRename_;
+    // Saves this process has swept beside. Once per process is enough: what an earlier process's
+    // killed write left goes before this one first writes there, and every load sweeps again.
+    mutable std::mutex sweptMutex_;
+    mutable std::unordered_set<std::string> swept_;
+    mutable unsigned sweptInProcess_ = 0;
 };
 
 }  // namespace engine

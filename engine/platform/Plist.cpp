@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "engine/base/Log.h"
 
@@ -785,66 +786,150 @@ std::string carriable(std::string_view text, int& replaced) {
     return out;
 }
 
-// Escapes markup characters and the carriage return (which readers fold into a line feed).
-void appendEscaped(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '\r':
-                out += "&#xD;";
-                break;
-            default:
-                out += c;
-        }
+// True when every byte is printable ASCII other than the markup characters: nearly every key and
+// text of a save, written as it stands.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c <= 0x7E; ++c)
+        plain[static_cast<std::size_t>(c)] = c != '&' && c != '<' && c != '>';
+    return plain;
+}();
+
+bool isPlainText(std::string_view text) {
+    for (const char c : text) {
+        if (!kPlainBytes[static_cast<unsigned char>(c)])
+            return false;
     }
+    return true;
 }
 
-void appendFloating(std::string& out, double number, bool single) {
+// The document being written. Room is made ahead in doubling steps and filled by plain copies:
+// a save is hundreds of short pieces, and appending each to a string costs more than its bytes.
+class Output {
+public:
+    explicit Output(std::size_t expectedSize) { bytes_.resize(expectedSize); }
+
+    void put(std::string_view text) {
+        std::memcpy(room(text.size()), text.data(), text.size());
+        used_ += text.size();
+    }
+    // Fixed pieces: copies of a known size, which the compiler writes out in place.
+    template <std::size_t N>
+    void put(const char (&piece)[N]) {
+        std::memcpy(room(N - 1), piece, N - 1);
+        used_ += N - 1;
+    }
+    // Eight tabs at a time, of which only `depth` are kept: no loop for the usual shallow lines.
+    void tabs(int depth) {
+        static constexpr char kTabs[kTabRun + 1] = "\t\t\t\t\t\t\t\t";
+        const auto count = static_cast<std::size_t>(depth);
+        char* at = room(count + kTabRun);
+        for (std::size_t written = 0; written < count; written += kTabRun)
+            std::memcpy(at + written, kTabs, kTabRun);
+        used_ += count;
+    }
+    std::size_t size() const { return used_; }
+    void truncate(std::size_t size) { used_ = size; }
+    std::string take() {
+        bytes_.resize(used_);
+        return std::move(bytes_);
+    }
+
+private:
+    char* room(std::size_t size) {
+        if (bytes_.size() - used_ < size) [[unlikely]]
+            grow(size);
+        return bytes_.data() + used_;
+    }
+    [[gnu::noinline]] void grow(std::size_t size) {
+        bytes_.resize(std::max(bytes_.size() * 2, used_ + size));
+    }
+
+    static constexpr std::size_t kTabRun = 8;
+
+    std::string bytes_;
+    std::size_t used_ = 0;
+};
+
+// Escapes markup characters and the carriage return (which readers fold into a line feed).
+void putEscaped(Output& out, std::string_view text) {
+    if (isPlainText(text)) {
+        out.put(text);
+        return;
+    }
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::string_view escaped;
+        switch (text[i]) {
+            case '&':
+                escaped = "&amp;";
+                break;
+            case '<':
+                escaped = "&lt;";
+                break;
+            case '>':
+                escaped = "&gt;";
+                break;
+            case '\r':
+                escaped = "&#xD;";
+                break;
+            default:
+                continue;
+        }
+        out.put(text.substr(run, i - run));
+        out.put(escaped);
+        run = i + 1;
+    }
+    out.put(text.substr(run));
+}
+
+void putInteger(Output& out, int64_t number) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+void putFloating(Output& out, double number, bool single) {
     char buffer[64];
     const auto result = single ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(number))
                                : std::to_chars(buffer, buffer + sizeof buffer, number);
-    out.append(buffer, result.ptr);
+    out.put(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
 class Writer {
 public:
-    explicit Writer(std::string& out) : out_(out) {}
+    explicit Writer(Output& out) : out_(out) {}
     ~Writer() {
+        for (int clash = 0; clash < clashes_; ++clash)
+            log("Plist: two keys are alike once written as XML can carry them; the first is kept");
         if (replaced_ > 0)
             log("Plist: %d characters that XML cannot carry were written as U+FFFD", replaced_);
     }
 
     void write(const Value& value, int depth) {
+        out_.tabs(depth);
         switch (value.getType()) {
             case Value::Type::NONE:
             case Value::Type::STRING:
-                line(depth, "<string>");
+                out_.put("<string>");
                 writeText(value.asString());
-                out_ += "</string>\n";
+                out_.put("</string>\n");
                 break;
             case Value::Type::BOOLEAN:
-                line(depth, value.asBool() ? "<true/>\n" : "<false/>\n");
+                writeBoolean(value.asBool());
                 break;
             case Value::Type::BYTE:
             case Value::Type::INTEGER:
             case Value::Type::UNSIGNED:
-                line(depth, "<integer>");
-                out_ += std::to_string(value.asInt64());
-                out_ += "</integer>\n";
+                out_.put("<integer>");
+                putInteger(out_, value.asInt64());
+                out_.put("</integer>\n");
                 break;
             case Value::Type::FLOAT:
             case Value::Type::DOUBLE:
-                line(depth, "<real>");
-                appendFloating(out_, value.asDouble(), value.getType() == Value::Type::FLOAT);
-                out_ += "</real>\n";
+                out_.put("<real>");
+                putFloating(out_, value.asDouble(), value.getType() == Value::Type::FLOAT);
+                out_.put("</real>\n");
                 break;
             case Value::Type::VECTOR:
                 writeArray(value.asValueVector(), depth);
@@ -858,63 +943,103 @@ public:
         }
     }
 
+    // Both start after the tabs of their first line.
     void writeDict(const ValueMap& map, int depth) {
         if (map.empty()) {
-            line(depth, "<dict/>\n");
+            out_.put("<dict/>\n");
             return;
         }
-        line(depth, "<dict>\n");
-        const bool keysCarriable = std::all_of(
-            map.begin(), map.end(), [](const auto& entry) { return needsNoReplacement(entry.first); });
-        if (keysCarriable) {
-            // std::map keeps the keys sorted already.
-            for (const auto& [key, value] : map) {
-                if (!value.isNull())
-                    writeEntry(key, value, depth + 1);
-            }
-        } else {
-            // Keys written as XML can carry them can change their order or become alike: the
-            // written keys stay sorted and unique, the first of a clash kept.
-            std::map<std::string, const Value*> written;
-            for (const auto& [key, value] : map) {
-                if (!value.isNull() && !written.emplace(carriable(key, replaced_), &value).second)
-                    log("Plist: two keys are alike once written as XML can carry them; the first is kept");
-            }
-            for (const auto& [key, value] : written)
-                writeEntry(key, *value, depth + 1);
-        }
-        line(depth, "</dict>\n");
+        out_.put("<dict>\n");
+        if (!writeEntriesAsTheyAre(map, depth + 1))
+            writeEntriesWithReplacedKeys(map, depth + 1);
+        out_.tabs(depth);
+        out_.put("</dict>\n");
     }
 
     void writeArray(const ValueVector& vector, int depth) {
         if (vector.empty()) {
-            line(depth, "<array/>\n");
+            out_.put("<array/>\n");
             return;
         }
-        line(depth, "<array>\n");
+        out_.put("<array>\n");
         for (const Value& value : vector)
             write(value, depth + 1);
-        line(depth, "</array>\n");
+        out_.tabs(depth);
+        out_.put("</array>\n");
     }
 
 private:
-    void line(int depth, const char* text) {
-        out_.append(static_cast<size_t>(depth), '\t');
-        out_ += text;
+    // What has been written so far, to go back to.
+    struct Mark {
+        std::size_t size;
+        int replaced;
+        int clashes;
+    };
+
+    // In map order, which is the written order while no key needs a character replaced: false,
+    // with nothing written, at the first key that does.
+    bool writeEntriesAsTheyAre(const ValueMap& map, int depth) {
+        if (std::find(mapsWithReplacedKeys_.begin(), mapsWithReplacedKeys_.end(), &map) !=
+            mapsWithReplacedKeys_.end())
+            return false;
+        const Mark start{out_.size(), replaced_, clashes_};
+        for (const auto& [key, value] : map) {
+            const bool plain = isPlainText(key);
+            if (!plain && !needsNoReplacement(key)) {
+                out_.truncate(start.size);
+                replaced_ = start.replaced;
+                clashes_ = start.clashes;
+                // Known from now on, so that an enclosing map written again does not try it twice.
+                mapsWithReplacedKeys_.push_back(&map);
+                return false;
+            }
+            if (!value.isNull())
+                writeEntry(key, plain, value, depth);
+        }
+        return true;
     }
 
-    void writeEntry(std::string_view key, const Value& value, int depth) {
-        line(depth, "<key>");
-        appendEscaped(out_, key);
-        out_ += "</key>\n";
-        write(value, depth);
+    // Keys written as XML can carry them can change their order or become alike: the written
+    // keys stay sorted and unique, the first of a clash kept.
+    void writeEntriesWithReplacedKeys(const ValueMap& map, int depth) {
+        std::map<std::string, const Value*> written;
+        for (const auto& [key, value] : map) {
+            if (!value.isNull() && !written.emplace(carriable(key, replaced_), &value).second)
+                ++clashes_;
+        }
+        for (const auto& [key, value] : written)
+            writeEntry(key, false, *value, depth);
+    }
+
+    void writeEntry(std::string_view key, bool plainKey, const Value& value, int depth) {
+        out_.tabs(depth);
+        out_.put("<key>");
+        if (plainKey)
+            out_.put(key);
+        else
+            putEscaped(out_, key);
+        out_.put("</key>\n");
+        // A flag, the commonest entry of the saves, is written without the general dispatch.
+        if (value.getType() == Value::Type::BOOLEAN) {
+            out_.tabs(depth);
+            writeBoolean(value.asBool());
+        } else {
+            write(value, depth);
+        }
+    }
+
+    void writeBoolean(bool value) {
+        if (value)
+            out_.put("<true/>\n");
+        else
+            out_.put("<false/>\n");
     }
 
     void writeText(std::string_view text) {
-        if (needsNoReplacement(text))
-            appendEscaped(out_, text);
+        if (isPlainText(text) || needsNoReplacement(text))
+            putEscaped(out_, text);
         else
-            appendEscaped(out_, carriable(text, replaced_));
+            putEscaped(out_, carriable(text, replaced_));
     }
 
     void writeIntKeyDict(const ValueMapIntKey& map, int depth) {
@@ -925,23 +1050,31 @@ private:
         writeDict(byText, depth);
     }
 
-    std::string& out_;
+    Output& out_;
     int replaced_ = 0;
+    int clashes_ = 0;
+    std::vector<const ValueMap*> mapsWithReplacedKeys_;
 };
 
+// Room for the header and about one short entry per element of the root, so that a flat save is
+// written without growing its buffer.
+constexpr std::size_t kDocumentFrame = 256;
+constexpr std::size_t kBytesPerRootElement = 32;
+
 template <class WriteRoot>
-std::string document(WriteRoot writeRoot) {
-    std::string out =
+std::string document(std::size_t rootElements, WriteRoot writeRoot) {
+    Output out(kDocumentFrame + kBytesPerRootElement * rootElements);
+    out.put(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n";
+        "<plist version=\"1.0\">\n");
     {
         Writer writer(out);
         writeRoot(writer);
     }
-    out += "</plist>\n";
-    return out;
+    out.put("</plist>\n");
+    return out.take();
 }
 
 // XML has no NUL character. The in-place reader would take one as the end of the document and the
@@ -990,17 +1123,17 @@ std::string Plist::serialize(const Value& root) {
     if (root.getType() == Value::Type::VECTOR)
         return serialize(root.asValueVector());
     if (root.getType() == Value::Type::INT_KEY_MAP) {
-        return document([&](Writer& writer) { writer.write(root, 0); });
+        return document(root.asIntKeyMap().size(), [&](Writer& writer) { writer.write(root, 0); });
     }
     return serialize(root.asValueMap());
 }
 
 std::string Plist::serialize(const ValueMap& root) {
-    return document([&](Writer& writer) { writer.writeDict(root, 0); });
+    return document(root.size(), [&](Writer& writer) { writer.writeDict(root, 0); });
 }
 
 std::string Plist::serialize(const ValueVector& root) {
-    return document([&](Writer& writer) { writer.writeArray(root, 0); });
+    return document(root.size(), [&](Writer& writer) { writer.writeArray(root, 0); });
 }
 
 }  // namespace engine

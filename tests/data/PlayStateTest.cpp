@@ -179,6 +179,9 @@ TEST_F(PlayStateTest, TheFlagListingIsInNumericOrderWhateverTheKeys) {
         {"a leading zero, a sign and a word among them",
          {"010", "9", "x", "-5", "100", "02"},
          {"-5:1", "0:1", "2:1", "3:1", "9:1", "10:1", "100:1"}},
+        {"a number past an int, listed at the int's bound",
+         {"3000000000", "12", "999999999"},
+         {"3:1", "12:1", "999999999:1", "2147483647:1"}},
     };
     for (const Case& c : cases) {
         ValueMap stored;

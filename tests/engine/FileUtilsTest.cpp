@@ -394,4 +394,41 @@ TEST(FileUtilsAtomicWrite, TheWritableFolderIsMadeOnTheFirstWriteIntoIt) {
     LogCapture log;
     EXPECT_FALSE(files().writeToFile(kOldSave, files().getWritablePath() + "sub/flagData.plist"))
         << "only the writable folder itself is made";
+
+    fs::remove_all(folder.file("fresh"));
+    EXPECT_TRUE(files().writeToFile(kOldSave, files().getWritablePath() + "flagData.plist"))
+        << "a writable folder removed since is made again";
+    EXPECT_TRUE(fs::exists(folder.file("fresh/install/flagData.plist")));
+}
+
+// A process sweeps beside a save on its first write there and on every load of it. What a killed
+// writer leaves is therefore gone before the next process writes the save, and whenever it is
+// loaded; a forked child counts as a process of its own.
+TEST(FileUtilsAtomicWrite, ALaterProcessSweepsOnItsFirstWriteAndEveryLoadSweeps) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("flagData.plist");
+    const auto killedWrite = [&] {
+        const int ended = inChildProcess([&] {
+            files().setBeforeRenameHookForTesting([](const std::string&) { ::raise(SIGKILL); });
+            files().writeToFile(kOldSave, path);
+        });
+        ASSERT_EQ(ended, 128 + SIGKILL);
+        ASSERT_EQ(namesIn(folder.path()).size(), 2u) << "the killed write left its temporary file";
+    };
+    ASSERT_TRUE(files().writeToFile(kOldSave, path));
+
+    killedWrite();
+    const int ended = inChildProcess([&] {
+        LogCapture log;
+        const bool written = files().writeToFile(kOldSave, path);
+        ::_exit(written && log.count("left by a write that did not finish") == 1 ? 0 : 1);
+    });
+    EXPECT_EQ(ended, 0) << "a later process sweeps on its first write, although this one had swept";
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"flagData.plist"});
+
+    killedWrite();
+    LogCapture log;
+    EXPECT_EQ(Value(files().getValueMapFromFile(path)), Value(kOldSave));
+    EXPECT_EQ(log.count("left by a write that did not finish"), 1) << "every load sweeps";
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"flagData.plist"});
 }

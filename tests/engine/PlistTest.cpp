@@ -319,6 +319,76 @@ TEST(PlistWrite, KeysThatBecomeAlikeAreWrittenOnce) {
     EXPECT_EQ(Plist::serialize(Plist::parse(text).value_or(Value())), text) << "written again the same";
 }
 
+// Saves already on players' devices and every peer reader rely on this layout, byte for byte.
+TEST(PlistWrite, WritesTheLayoutOfTheStoredFiles) {
+    const ValueMap map{
+        {"b", Value(ValueMap{{"list", Value(ValueVector{Value(1), Value(), Value(ValueMap{}),
+                                                        Value(ValueVector{}), Value(false)})},
+                             {"real", Value(0.5)}})},
+        {"a&<>", Value("x\r<y>&")},
+        {"10", Value(true)},
+        {"9", Value(true)},
+        {"gone", Value()},
+    };
+    EXPECT_EQ(Plist::serialize(map), document("<dict>\n"
+                                              "\t<key>10</key>\n"
+                                              "\t<true/>\n"
+                                              "\t<key>9</key>\n"
+                                              "\t<true/>\n"
+                                              "\t<key>a&amp;&lt;&gt;</key>\n"
+                                              "\t<string>x&#xD;&lt;y&gt;&amp;</string>\n"
+                                              "\t<key>b</key>\n"
+                                              "\t<dict>\n"
+                                              "\t\t<key>list</key>\n"
+                                              "\t\t<array>\n"
+                                              "\t\t\t<integer>1</integer>\n"
+                                              "\t\t\t<string></string>\n"
+                                              "\t\t\t<dict/>\n"
+                                              "\t\t\t<array/>\n"
+                                              "\t\t\t<false/>\n"
+                                              "\t\t</array>\n"
+                                              "\t\t<key>real</key>\n"
+                                              "\t\t<real>0.5</real>\n"
+                                              "\t</dict>\n"
+                                              "</dict>"));
+    const std::string deep = Plist::serialize(ValueVector{
+        Value(ValueVector{Value(ValueVector{Value(ValueVector{Value(ValueVector{Value(ValueVector{Value(
+            ValueVector{Value(ValueVector{Value(ValueVector{Value(ValueVector{Value(true)})})})})})})})})})});
+    EXPECT_NE(deep.find("\n" + std::string(10, '\t') + "<true/>\n"), std::string::npos)
+        << "lines deeper than eight tabs keep every tab";
+}
+
+// Only a dict in which a key had a character replaced is written with its keys made unique: the
+// dicts around it keep their map order, and each replacement and clash is logged once however
+// often the writer had to go back over a dict.
+TEST(PlistWrite, OnlyADictWhoseKeysHadCharactersReplacedIsMadeUnique) {
+    testing_support::LogCapture log;
+    const std::string r = "\uFFFD";
+    const ValueMap clashing{{"a\x01", Value(1)}, {"a\x02", Value(2)}};
+    const ValueMap map{{"1 dict", Value(clashing)},
+                       {"2 list", Value(ValueVector{Value(clashing)})},
+                       {"3 \x01 last", Value(true)},
+                       {"4", Value(false)}};
+    const std::string text = Plist::serialize(map);
+    const ValueMap written{{"a" + r, Value(1)}};
+    EXPECT_EQ(Value(Plist::parse(text).value_or(Value())),
+              Value(ValueMap{{"1 dict", Value(written)},
+                             {"2 list", Value(ValueVector{Value(written)})},
+                             {"3 " + r + " last", Value(true)},
+                             {"4", Value(false)}}));
+    EXPECT_EQ(log.count("Plist: two keys are alike once written as XML can carry them; the first is kept"),
+              2);
+    EXPECT_EQ(log.count("Plist: 5 characters that XML cannot carry were written as U+FFFD"), 1);
+    EXPECT_EQ(log.lines().size(), 3u);
+
+    log.clear();
+    const ValueMap plainKeys{{"b", Value(clashing)}, {"a", Value("text \x01")}};
+    const std::string plain = Plist::serialize(plainKeys);
+    EXPECT_LT(plain.find("<key>a</key>"), plain.find("<key>b</key>"));
+    EXPECT_EQ(log.count("Plist: two keys are alike once written as XML can carry them; the first is kept"), 1)
+        << "the clash inside is logged, the dict around it is written as it is";
+}
+
 TEST(PlistWrite, NonFiniteRealsReadBack) {
     const Value back =
         roundTrip(Value(ValueVector{Value(std::numeric_limits<double>::infinity()),
