@@ -3,6 +3,7 @@
 // libplist's plist_from_xml and pugixml's bare parse), and an atomic save of the 500 flags
 // (against a bare write, fsync and rename of the same bytes).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <plist/plist.h>
 #include <unistd.h>
 
@@ -107,6 +108,11 @@ std::string makeSaveFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Freed memory stays in the heap, so that no read pays the page faults of memory another
+    // read gave back: otherwise a side's time swings with what ran before it (pugixml's 22 MB
+    // document by up to 1.7x).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     engine::setLogToStderr(true);
     std::fprintf(stderr, "description file: %zu bytes; save file: %zu bytes\n",
                  bench::touchDescriptionBytes().size(), saveBytes().size());

@@ -44,24 +44,23 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// Whether the bytes at `at` are `text`. Element names are a few bytes long, and a comparison of a
-// length known here compiles to a load or two, where a general one is a call.
+// Whether the bytes at `at` are `text`. Element names are a few bytes long: two overlapping
+// loads from each side compare them without a call or a loop.
 bool sameShortText(const char* at, std::string_view text) {
     const char* wanted = text.data();
-    switch (text.size()) {
-        case 3:
-            return std::memcmp(at, wanted, 3) == 0;
-        case 4:
-            return std::memcmp(at, wanted, 4) == 0;
-        case 5:
-            return std::memcmp(at, wanted, 5) == 0;
-        case 6:
-            return std::memcmp(at, wanted, 6) == 0;
-        case 7:
-            return std::memcmp(at, wanted, 7) == 0;
-        default:
-            return std::memcmp(at, wanted, text.size()) == 0;
-    }
+    const std::size_t size = text.size();
+    const auto same = [at, wanted](auto word, std::size_t offset) {
+        decltype(word) mine;
+        decltype(word) theirs;
+        std::memcpy(&mine, at + offset, sizeof mine);
+        std::memcpy(&theirs, wanted + offset, sizeof theirs);
+        return mine == theirs;
+    };
+    if (size >= 4 && size <= 8)
+        return same(uint32_t{}, 0) & same(uint32_t{}, size - 4);
+    if (size >= 2 && size < 4)
+        return same(uint16_t{}, 0) & same(uint16_t{}, size - 2);
+    return std::memcmp(at, wanted, size) == 0;
 }
 
 // Whether an element's name is `literal`, compared at a length known here: a load or two.
