@@ -158,11 +158,13 @@ void EscapeDataManager::reloadCatalogueForTesting() {
 }
 
 ValueVector EscapeDataManager::getTitleDataVector() {
+    return titleList();
+}
+
+const ValueVector& EscapeDataManager::titleList() {
     const Value& titles = engine::valueAt(packagedCatalogue(), "TitleInfo");
-    if (titles.isNull()) {
+    if (titles.isNull())
         engine::log("タイトルデータはありません。");
-        return {};
-    }
     return titles.asValueVector();
 }
 
@@ -178,16 +180,22 @@ ValueMap EscapeDataManager::getInfoDataMap() {
 }
 
 ValueMap EscapeDataManager::getTitleMapWithIndex(int index) {
-    const ValueVector titles = getTitleDataVector();
+    return titleAt(index);
+}
+
+// Read in place: every save builds its path from the played title's entry.
+const ValueMap& EscapeDataManager::titleAt(int index) {
+    static const ValueMap kNoTitle;
+    const ValueVector& titles = titleList();
     if (index < 0 || static_cast<std::size_t>(index) >= titles.size()) {
         engine::log("カタログにインデックス%dのタイトルはありません。", index);
-        return {};
+        return kNoTitle;
     }
     return titles[static_cast<std::size_t>(index)].asValueMap();
 }
 
 std::string EscapeDataManager::getTitleNameWithIndex(int index) {
-    return engine::valueAt(getTitleMapWithIndex(index), "file_name").asString();
+    return engine::valueAt(titleAt(index), "file_name").asString();
 }
 
 std::string EscapeDataManager::getPlayTitleName() {
@@ -195,7 +203,7 @@ std::string EscapeDataManager::getPlayTitleName() {
 }
 
 std::string EscapeDataManager::getPlayTitleVersion() {
-    return engine::valueAt(getTitleMapWithIndex(playTitleNum), "title_version").asString();
+    return engine::valueAt(titleAt(playTitleNum), "title_version").asString();
 }
 
 std::string EscapeDataManager::getTitleLocalNameWithIndex(int index) {

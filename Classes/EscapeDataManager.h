@@ -81,6 +81,9 @@ public:
 private:
     EscapeDataManager() = default;
     const engine::ValueMap& packagedCatalogue();
+    // The catalogue's titles and one title's entry, read in place (empty when absent).
+    const engine::ValueVector& titleList();
+    const engine::ValueMap& titleAt(int index);
     int dateNumberWithKey(int index, const char* dateKey);
     void replaceCatalogue(int version, bool downloaded, const std::function<void(bool)>& done);
     void removeOlderTitleResources(const std::string& key, int version);
