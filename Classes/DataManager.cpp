@@ -373,16 +373,24 @@ bool isPlainDecimal(std::string_view key) {
 
 constexpr std::string_view kFlagListingHeader = "フラグ出力\n";
 
-// "%d:%d\n" of one flag; a plain decimal key that fits an int is its own number's text.
-void appendFlagLine(std::string& out, std::string_view key, const Value& value, bool plain) {
-    char line[32];  // two ints of eleven characters at most
-    char* end = line + sizeof line;
-    char* at = plain ? std::copy(key.begin(), key.end(), line)
-                     : std::to_chars(line, end, clampedToInt(engine::parseLeadingInteger(key))).ptr;
+// A line "%d:%d\n" is at most two ints of eleven characters, the colon and the line end.
+constexpr std::size_t kFlagLineRoom = 24;
+
+// "%d:%d\n" of one flag at `at`, answering its end; a plain decimal key that fits an int is its
+// own number's text.
+char* putFlagLine(char* at, std::string_view key, const Value& value, bool plain) {
+    char* const end = at + kFlagLineRoom;
+    at = plain ? std::copy(key.begin(), key.end(), at)
+               : std::to_chars(at, end, clampedToInt(engine::parseLeadingInteger(key))).ptr;
     *at++ = ':';
     at = std::to_chars(at, end, value.asInt()).ptr;
     *at++ = '\n';
-    out.append(line, static_cast<std::size_t>(at - line));
+    return at;
+}
+
+void appendFlagLine(std::string& out, std::string_view key, const Value& value, bool plain) {
+    char line[kFlagLineRoom];
+    out.append(line, static_cast<std::size_t>(putFlagLine(line, key, value, plain) - line));
 }
 
 // The listing of flags whose keys are not all plain decimals: by number, keys of one number in
@@ -405,15 +413,32 @@ std::string sortedFlagListing(const ValueMap& flags) {
 // length is their numeric order: the lines of each length, gathered in map order and joined from
 // the shortest, come out by number without a sort. Any other key sends the listing to a sort.
 std::string flagListing(const ValueMap& flags) {
-    std::array<std::string, kIntDigits + 1> linesOfLength;
-    for (const auto& [key, value] : flags) {
-        if (key.size() > kIntDigits || !isPlainDecimal(key))
+    std::array<std::size_t, kIntDigits + 1> linesOfLength{};
+    for (const auto& entry : flags) {
+        if (entry.first.size() > kIntDigits || !isPlainDecimal(entry.first))
             return sortedFlagListing(flags);
-        appendFlagLine(linesOfLength[key.size()], key, value, true);
+        ++linesOfLength[entry.first.size()];
     }
-    std::string listing(kFlagListingHeader);
-    for (const std::string& lines : linesOfLength)
-        listing += lines;
+    // Each length's lines are written into a region of their own, then the regions are closed
+    // up behind the header.
+    std::array<char*, kIntDigits + 1> next{};
+    std::string listing(kFlagListingHeader.size() + flags.size() * kFlagLineRoom, '\0');
+    char* region = listing.data() + kFlagListingHeader.size();
+    for (std::size_t length = 1; length <= kIntDigits; ++length) {
+        next[length] = region;
+        region += linesOfLength[length] * kFlagLineRoom;
+    }
+    for (const auto& [key, value] : flags)
+        next[key.size()] = putFlagLine(next[key.size()], key, value, true);
+    char* written = std::copy(kFlagListingHeader.begin(), kFlagListingHeader.end(), listing.data());
+    region = written;
+    for (std::size_t length = 1; length <= kIntDigits; ++length) {
+        const std::size_t used = static_cast<std::size_t>(next[length] - region);
+        std::memmove(written, region, used);
+        written += used;
+        region += linesOfLength[length] * kFlagLineRoom;
+    }
+    listing.resize(static_cast<std::size_t>(written - listing.data()));
     return listing;
 }
 
