@@ -57,9 +57,9 @@ bool sameShortText(const char* at, std::string_view text) {
         return mine == theirs;
     };
     if (size >= 4 && size <= 8)
-        return same(uint32_t{}, 0) & same(uint32_t{}, size - 4);
+        return same(uint32_t{}, 0) && same(uint32_t{}, size - 4);
     if (size >= 2 && size < 4)
-        return same(uint16_t{}, 0) & same(uint16_t{}, size - 2);
+        return same(uint16_t{}, 0) && same(uint16_t{}, size - 2);
     return std::memcmp(at, wanted, size) == 0;
 }
 
