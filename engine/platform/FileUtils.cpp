@@ -221,45 +221,38 @@ void FileUtils::addSearchPath(const std::string& dir) {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    return locate(name).path;
+}
+
+// One look at each candidate: its status says both that it exists and what it is.
+FileUtils::Located FileUtils::locate(const std::string& name) const {
+    const fs::file_status missing(fs::file_type::not_found);
     if (name.empty())
-        return "";
+        return {"", missing};
     std::error_code error;
-    if (isAbsolute(name))
-        return fs::exists(name, error) ? name : "";
+    if (isAbsolute(name)) {
+        const fs::file_status status = fs::status(name, error);
+        return fs::exists(status) ? Located{name, status} : Located{"", missing};
+    }
     for (const std::string& dir : searchPaths_) {
         std::string candidate = dir + name;
-        if (fs::exists(candidate, error))
-            return candidate;
+        const fs::file_status status = fs::status(candidate, error);
+        if (fs::exists(status))
+            return {std::move(candidate), status};
     }
-    return "";
+    return {"", missing};
 }
 
 std::string FileUtils::resolveForReading(const std::string& path) const {
     return fullPathForFilename(path);
 }
 
-// What fullPathForFilename finds, with one look at each candidate instead of a second at the one
-// found: every save checks its folder this way.
-fs::file_status FileUtils::statusForReading(const std::string& path) const {
-    if (path.empty())
-        return fs::file_status(fs::file_type::not_found);
-    std::error_code error;
-    if (isAbsolute(path))
-        return fs::status(path, error);
-    for (const std::string& dir : searchPaths_) {
-        const fs::file_status status = fs::status(dir + path, error);
-        if (fs::exists(status))
-            return status;
-    }
-    return fs::file_status(fs::file_type::not_found);
-}
-
 bool FileUtils::isFileExist(const std::string& path) const {
-    return fs::is_regular_file(statusForReading(path));
+    return fs::is_regular_file(locate(path).status);
 }
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
-    return fs::is_directory(statusForReading(path));
+    return fs::is_directory(locate(path).status);
 }
 
 bool FileUtils::createDirectory(const std::string& path) {

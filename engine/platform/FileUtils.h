@@ -70,7 +70,12 @@ public:
 private:
     FileUtils();
     std::string resolveForReading(const std::string& path) const;
-    std::filesystem::file_status statusForReading(const std::string& path) const;
+    // The first candidate of the search paths that exists, and what it is; an empty path when none.
+    struct Located {
+        std::string path;
+        std::filesystem::file_status status;
+    };
+    Located locate(const std::string& name) const;
     bool writeAtomically(const char* bytes, std::size_t size, const std::string& path);
     // Answers whether this process had not swept beside `path` yet, and marks it swept.
     bool firstSweepOf(const std::string& path) const;
