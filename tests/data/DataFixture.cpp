@@ -18,6 +18,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "tests/support/JavaSide.h"
+#include "tests/support/LocalTime.h"
 #include "tests/support/UniqueFolder.h"
 
 namespace data_test {
@@ -93,13 +94,7 @@ void DataTest::setNow(int64_t epochSeconds) {
 }
 
 int64_t DataTest::localNoon(int year, int month, int day) {
-    std::tm date{};
-    date.tm_year = year - 1900;
-    date.tm_mon = month - 1;
-    date.tm_mday = day;
-    date.tm_hour = 12;
-    date.tm_isdst = -1;
-    return static_cast<int64_t>(std::mktime(&date));
+    return testing_support::localNoon(year, month, day);
 }
 
 void DataTest::setJavaAnswer(const std::string& method, const std::string& value) {

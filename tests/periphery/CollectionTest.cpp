@@ -12,20 +12,12 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "tests/periphery/PeripheryFixture.h"
+#include "tests/support/LocalTime.h"
 
 namespace periphery_test {
 namespace {
 
-// Noon of a day, local time.
-int64_t noonOf(int year, int month, int day) {
-    std::tm date{};
-    date.tm_year = year - 1900;
-    date.tm_mon = month - 1;
-    date.tm_mday = day;
-    date.tm_hour = 12;
-    date.tm_isdst = -1;
-    return static_cast<int64_t>(std::mktime(&date));
-}
+using testing_support::localNoon;
 
 enum { Christmas = 0, GuestHouseAd = 1, KidsRoomRemake = 2 };
 
@@ -59,7 +51,7 @@ protected:
         return shown;
     }
     static void setToday(int year, int month, int day) {
-        const int64_t now = noonOf(year, month, day);
+        const int64_t now = localNoon(year, month, day);
         engine::Clock::setOverride([now] { return now; });
     }
 };
