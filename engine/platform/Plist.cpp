@@ -824,6 +824,8 @@ public:
             std::memcpy(at + written, kTabs, kTabRun);
         used_ += count;
     }
+    std::size_t size() const { return used_; }
+    void truncate(std::size_t size) { used_ = size; }
     std::string take() {
         bytes_.resize(used_);
         return std::move(bytes_);
@@ -894,6 +896,8 @@ class Writer {
 public:
     explicit Writer(Output& out) : out_(out) {}
     ~Writer() {
+        for (int clash = 0; clash < clashes_; ++clash)
+            log("Plist: two keys are alike once written as XML can carry them; the first is kept");
         if (replaced_ > 0)
             log("Plist: %d characters that XML cannot carry were written as U+FFFD", replaced_);
     }
@@ -942,9 +946,7 @@ public:
             return;
         }
         out_.put("<dict>\n");
-        if (keysNeedNoReplacement(map))
-            writeEntriesAsTheyAre(map, depth + 1);
-        else
+        if (!writeEntriesAsTheyAre(map, depth + 1))
             writeEntriesWithReplacedKeys(map, depth + 1);
         out_.tabs(depth);
         out_.put("</dict>\n");
@@ -963,34 +965,55 @@ public:
     }
 
 private:
-    static bool keysNeedNoReplacement(const ValueMap& map) {
-        return std::all_of(map.begin(), map.end(), [](const auto& entry) {
-            return isPlainText(entry.first) || needsNoReplacement(entry.first);
-        });
-    }
+    // What has been written so far, to go back to.
+    struct Mark {
+        std::size_t size;
+        int replaced;
+        int clashes;
+    };
 
-    // In map order, which is the written order while no key needs a character replaced.
-    void writeEntriesAsTheyAre(const ValueMap& map, int depth) {
+    // In map order, which is the written order while no key needs a character replaced: false,
+    // with nothing written, at the first key that does.
+    bool writeEntriesAsTheyAre(const ValueMap& map, int depth) {
+        if (std::find(mapsWithReplacedKeys_.begin(), mapsWithReplacedKeys_.end(), &map) !=
+            mapsWithReplacedKeys_.end())
+            return false;
+        const Mark start{out_.size(), replaced_, clashes_};
         for (const auto& [key, value] : map) {
+            const bool plain = isPlainText(key);
+            if (!plain && !needsNoReplacement(key)) {
+                out_.truncate(start.size);
+                replaced_ = start.replaced;
+                clashes_ = start.clashes;
+                // Known from now on, so that an enclosing map written again does not try it twice.
+                mapsWithReplacedKeys_.push_back(&map);
+                return false;
+            }
             if (!value.isNull())
-                writeEntry(key, value, depth);
+                writeEntry(key, plain, value, depth);
         }
+        return true;
     }
 
+    // Keys written as XML can carry them can change their order or become alike: the written
+    // keys stay sorted and unique, the first of a clash kept.
     void writeEntriesWithReplacedKeys(const ValueMap& map, int depth) {
         std::map<std::string, const Value*> written;
         for (const auto& [key, value] : map) {
             if (!value.isNull() && !written.emplace(carriable(key, replaced_), &value).second)
-                log("Plist: two keys are alike once written as XML can carry them; the first is kept");
+                ++clashes_;
         }
         for (const auto& [key, value] : written)
-            writeEntry(key, *value, depth);
+            writeEntry(key, false, *value, depth);
     }
 
-    void writeEntry(std::string_view key, const Value& value, int depth) {
+    void writeEntry(std::string_view key, bool plainKey, const Value& value, int depth) {
         out_.tabs(depth);
         out_.put("<key>");
-        putEscaped(out_, key);
+        if (plainKey)
+            out_.put(key);
+        else
+            putEscaped(out_, key);
         out_.put("</key>\n");
         // A flag, the commonest entry of the saves, is written without the general dispatch.
         if (value.getType() == Value::Type::BOOLEAN) {
@@ -1025,6 +1048,8 @@ private:
 
     Output& out_;
     int replaced_ = 0;
+    int clashes_ = 0;
+    std::vector<const ValueMap*> mapsWithReplacedKeys_;
 };
 
 // Room for the header and about one short entry per element of the root, so that a flat save is
