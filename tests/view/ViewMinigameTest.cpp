@@ -82,12 +82,15 @@ TEST_F(ViewMinigameTest, ADifferenceFoundBeforeOnlyBlinks) {
     EXPECT_EQ(countNodes("view_correct_a.png"), 1u);
 }
 
-TEST_F(ViewMinigameTest, TheLastDifferenceEndsTheMinigameAndNothingMoreIsDone) {
+TEST_F(ViewMinigameTest, TheLastDifferenceEndsTheMinigameAndTheOldViewTakesTheRestOfTheTap) {
     ValueMap areas = engine::FileUtils::getInstance()->getValueMapFromFile("sources/touch.plist");
-    areas["33"].mutableVector()[1].mutableMap()["warpID"] = Value(34);
+    ValueMap& last = areas["33"].mutableVector()[1].mutableMap();
+    last["warpID"] = Value(34);
+    last["getItemID"] = Value(300);
     writeOverride("sources/touch.plist", Value(areas));
     data()->setEnableFlag(100);
     ASSERT_NE(showView(33), nullptr);
+    MainSprite* before = view();
     tapDifference(300);
     app_->advance(2.0f);
     tapDifference(301);
@@ -96,7 +99,11 @@ TEST_F(ViewMinigameTest, TheLastDifferenceEndsTheMinigameAndNothingMoreIsDone) {
     EXPECT_EQ(data()->getFoundMysteryCount(), 0);
     EXPECT_FALSE(data()->getEnableFlagWithFlagID(340));
     EXPECT_FALSE(data()->getEnableFlagWithFlagID(341));
-    EXPECT_EQ(data()->getNowBack(), 33) << "no warp once the clear scene is coming";
+    // The item, the rebuild and the warp (in place, as the area gives an item) still come.
+    EXPECT_EQ(data()->getItems(), std::vector<int>{300});
+    EXPECT_NE(play()->getChildByName("popup"), nullptr);
+    EXPECT_EQ(data()->getNowBack(), 34);
+    EXPECT_EQ(view(), before);
     app_->advance(5.5f);
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     ASSERT_NE(running, nullptr);
