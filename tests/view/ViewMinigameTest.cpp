@@ -42,6 +42,16 @@ TEST_F(ViewMinigameTest, TheDifferencesShowOnlyWhileTheMinigameIsPlayed) {
     EXPECT_EQ(view()->getChildByName("view_mistake_a.png"), nullptr);
 }
 
+TEST_F(ViewMinigameTest, AViewsOneMysteryWinsOverItsList) {
+    ValueMap backs = engine::FileUtils::getInstance()->getValueMapFromFile("sources/back.plist");
+    backs["33"].mutableMap()["mysteryID"] = Value(301);
+    writeOverride("sources/back.plist", Value(backs));
+    data()->setEnableFlag(100);
+    ASSERT_NE(showView(33), nullptr);
+    EXPECT_EQ(view()->getChildByName("view_mistake_a.png"), nullptr) << "mystery 300, of the list";
+    EXPECT_NE(view()->getChildByName("view_mistake_b.png"), nullptr);
+}
+
 TEST_F(ViewMinigameTest, AFoundDifferenceBlinksChimesAndIsCorrected) {
     int announced = 0;
     auto* listener = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
