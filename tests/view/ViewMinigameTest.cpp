@@ -93,32 +93,45 @@ TEST_F(ViewMinigameTest, ADifferenceFoundBeforeOnlyBlinks) {
 }
 
 TEST_F(ViewMinigameTest, TheLastDifferenceEndsTheMinigameAndTheOldViewTakesTheRestOfTheTap) {
-    ValueMap areas = engine::FileUtils::getInstance()->getValueMapFromFile("sources/touch.plist");
-    ValueMap& last = areas["33"].mutableVector()[1].mutableMap();
-    last["warpID"] = Value(34);
-    last["getItemID"] = Value(300);
-    writeOverride("sources/touch.plist", Value(areas));
-    data()->setEnableFlag(100);
-    ASSERT_NE(showView(33), nullptr);
-    MainSprite* before = view();
-    tapDifference(300);
-    app_->advance(2.0f);
-    tapDifference(301);
-    app_->advance(2.0f);
-    EXPECT_EQ(app_->audio().getCurrentMusic(), "ending_christmas_1.mp3");
-    EXPECT_EQ(data()->getFoundMysteryCount(), 0);
-    EXPECT_FALSE(data()->getEnableFlagWithFlagID(340));
-    EXPECT_FALSE(data()->getEnableFlagWithFlagID(341));
-    // The item, the rebuild and the warp (in place, as the area gives an item) still come.
-    EXPECT_EQ(data()->getItems(), std::vector<int>{300});
-    EXPECT_NE(play()->getChildByName("popup"), nullptr);
-    EXPECT_EQ(data()->getNowBack(), 34);
-    EXPECT_EQ(view(), before);
-    app_->advance(5.5f);
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    ASSERT_NE(running, nullptr);
-    ASSERT_FALSE(running->getChildren().empty());
-    EXPECT_NE(dynamic_cast<ClearScene*>(running->getChildren().front()), nullptr);
+    struct Case {
+        const char* name;
+        bool givesItem;
+        std::vector<int> items;
+        int viewsBuilt;
+    };
+    const Case cases[] = {
+        {"a warp swaps the view", false, {}, 2},
+        {"an item opens and the warp is in place", true, {300}, 1},
+    };
+    for (const Case& c : cases) {
+        restart();
+        ValueMap areas = engine::FileUtils::getInstance()->getValueMapFromFile("sources/touch.plist");
+        ValueMap& last = areas["33"].mutableVector()[1].mutableMap();
+        last["warpID"] = Value(34);
+        if (c.givesItem)
+            last["getItemID"] = Value(300);
+        writeOverride("sources/touch.plist", Value(areas));
+        data()->setEnableFlag(100);
+        ASSERT_NE(showView(33), nullptr) << c.name;
+        tapDifference(300);
+        app_->advance(2.0f);
+        tapDifference(301);
+        app_->advance(2.0f);
+        EXPECT_EQ(app_->audio().getCurrentMusic(), "ending_christmas_1.mp3") << c.name;
+        EXPECT_EQ(data()->getFoundMysteryCount(), 0) << c.name;
+        EXPECT_FALSE(data()->getEnableFlagWithFlagID(340)) << c.name;
+        EXPECT_FALSE(data()->getEnableFlagWithFlagID(341)) << c.name;
+        // The clear scene is coming; the item, the rebuild and the warp still come first.
+        EXPECT_EQ(data()->getItems(), c.items) << c.name;
+        EXPECT_EQ(play()->getChildByName("popup") != nullptr, c.givesItem) << c.name;
+        EXPECT_EQ(data()->getNowBack(), 34) << c.name;
+        EXPECT_EQ(play()->viewsBuilt(), c.viewsBuilt) << c.name;
+        app_->advance(5.5f);
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        ASSERT_NE(running, nullptr) << c.name;
+        ASSERT_FALSE(running->getChildren().empty()) << c.name;
+        EXPECT_NE(dynamic_cast<ClearScene*>(running->getChildren().front()), nullptr) << c.name;
+    }
 }
 
 TEST_F(ViewMinigameTest, AViewReplacedDuringItsBlinkLeavesNoBlockingLayer) {
