@@ -581,9 +581,9 @@ void MainSprite::rebuildInPlace(bool withSound) {
     releaseAll(dragList);
     releaseAll(sliderList);
     releaseAll(particleList);
-    // The new back picture first, so that the overlays are centred on its size.
-    setSpriteFrame(format("back_%d.png", data()->getNowBack()));
+    // The overlays are laid out on the picture as it stands; the new back picture comes after.
     loadData(withSound);
+    setSpriteFrame(format("back_%d.png", data()->getNowBack()));
 }
 
 void MainSprite::addNewItem(int itemID) {

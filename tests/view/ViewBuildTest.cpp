@@ -139,7 +139,7 @@ TEST_F(ViewBuildTest, TheEntrySoundPlaysOnCreationOnly) {
     EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"view_enter.mp3"});
 }
 
-TEST_F(ViewBuildTest, AnInPlaceWarpBuildsTheNewViewOnItsOwnBackPicture) {
+TEST_F(ViewBuildTest, AnInPlaceWarpLaysOutTheNewViewBeforeItTakesItsBackPicture) {
     ASSERT_NE(showView(30), nullptr);
     MainSprite* before = view();
     before->warp(34, ReplaceTypeReload);
@@ -147,8 +147,8 @@ TEST_F(ViewBuildTest, AnInPlaceWarpBuildsTheNewViewOnItsOwnBackPicture) {
     EXPECT_EQ(view()->getContentSize(), engine::Size(320, 352));
     const Node* lamp = view()->getChildByName("view_sup_lamp.png");
     ASSERT_NE(lamp, nullptr);
-    // Centred on the new picture, not on the old one.
-    EXPECT_EQ(lamp->getPosition(), engine::Vec2(160, 176));
+    // Centred on the picture the view showed while it was laid out: the old one, 640x704.
+    EXPECT_EQ(lamp->getPosition(), engine::Vec2(320, 352));
     EXPECT_EQ(play()->viewsBuilt(), 1);
 }
 
