@@ -154,8 +154,6 @@ private:
     // Whether the touch is claimed; fills touchedData or priorityWarpData.
     bool takeArea(const engine::Vec2& point, engine::Touch* touch);
     void touchEnded();
-    // Logs why the area refuses the tap and, when asked, gives the refusal feedback; false.
-    bool refuseTouch(const engine::ValueMap& area, const char* logLine, bool feedback);
     // A continuation that runs `step` only while the view is still shown.
     Callback whileShown(std::function<void()> step);
     Callback releaseStep(int step);
@@ -177,8 +175,6 @@ private:
     void judgeCode(const char* logFormat, const engine::Value& answer, Callback next);
 
     engine::FiniteTimeAction* mysteryBlink(const engine::ValueMap& entry);
-    void applyFlagEffects(const engine::ValueMap& area);
-    void applyItemEffects(const engine::ValueMap& area);
     // Counts the found difference; the last one ends the minigame and fades to the clear scene.
     void countMystery();
 
