@@ -9,7 +9,6 @@
 #include "AdfurikunNativeManager.h"
 #include "AnchorSprite.h"
 #include "AnimateLayer.h"
-#include "ChristmasActionManager.h"
 #include "ClearScene.h"
 #include "Common.h"
 #include "CountUpLabel.h"
@@ -19,6 +18,7 @@
 #include "MainSpriteDelegate.h"
 #include "OrderSprite.h"
 #include "PopUpLayer.h"
+#include "RoomScripts.h"
 #include "RotateSprite.h"
 #include "SettingDataManager.h"
 #include "SliderSprite.h"
@@ -651,7 +651,7 @@ void MainSprite::backCustomAction(bool withSound) {
         }
     }
     if (record.contains("customActionKey"))
-        ChristmasActionManager::getInstance()->backAction(textOf(record, "customActionKey"), this);
+        RoomScripts::backAction(textOf(record, "customActionKey"), this);
 }
 
 void MainSprite::showPanelAd() {
@@ -1124,7 +1124,7 @@ void MainSprite::handToRoomScript(const std::string& key, Callback next) {
     RefPtr<engine::LayerColor> layer(createDisableLayer());
     if (getParent())
         getParent()->addChild(layer.get(), kBlockingZOrder);
-    ChristmasActionManager::getInstance()->touchAction(key, this, [layer, next](bool done) {
+    RoomScripts::touchAction(key, this, [layer, next](bool done) {
         layer->removeFromParent();
         if (done)
             next(nullptr);

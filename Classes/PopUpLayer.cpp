@@ -9,10 +9,8 @@
 #include "Common.h"
 #include "CountUpLabel.h"
 #include "DataManager.h"
-#include "EscapeDataManager.h"
-#include "GuestHouseActionManager.h"
-#include "HalloweenActionManager.h"
 #include "MainSprite.h"
+#include "RoomScripts.h"
 #include "TouchArea.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -290,10 +288,7 @@ void PopUpLayer::manageCustomAction(std::string key, Callback done) {
         layer->removeFromParent();
         done(nullptr);
     };
-    bool taken = GuestHouseActionManager::getInstance()->itemAction(key, this, complete);
-    if (EscapeDataManager::getInstance()->getPlayTitleName() == "halloween")
-        taken = HalloweenActionManager::getInstance()->itemAction(key, this, complete) || taken;
-    if (!taken) {
+    if (!RoomScripts::itemAction(key, this, complete)) {
         // No item step knows the key: the close-up must not stay blocked.
         engine::log("アイテムのカスタム%sを受けるステップがありません", key.c_str());
         complete(false);
