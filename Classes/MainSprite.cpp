@@ -18,6 +18,7 @@
 #include "MainSpriteDelegate.h"
 #include "OrderSprite.h"
 #include "PopUpLayer.h"
+#include "PuzzleEvaluation.h"
 #include "RoomScripts.h"
 #include "RotateSprite.h"
 #include "SettingDataManager.h"
@@ -45,10 +46,8 @@ using engine::ValueVector;
 namespace {
 
 constexpr const char* kPopUpName = "popup";
-constexpr int kBlockingZOrder = 999;
 constexpr int kTapParticleZOrder = 99;
 constexpr float kParticleDelay = 0.2f;
-constexpr float kAnswerDelay = 0.5f;
 constexpr float kClearFadeSeconds = 5.0f;
 
 DataManager* data() {
@@ -81,11 +80,6 @@ std::string format(const char* pattern, int value) {
     return text;
 }
 
-// A solved code counts only while every flag its answer needs is set.
-bool flagConditionHolds(const ValueMap& answer) {
-    return !answer.contains("needFlagIDs") || data()->getEnableFlagWithFlagIDs(listOf(answer, "needFlagIDs"));
-}
-
 template <class T>
 void retainInto(std::vector<T*>& list, T* piece) {
     piece->retain();
@@ -96,24 +90,6 @@ template <class T>
 void releaseAll(std::vector<T*>& list) {
     for (T* piece : std::exchange(list, {}))
         piece->release();
-}
-
-// The passcode made afresh from the pieces' states, in list order.
-template <class Piece, class State>
-void joinPasscode(const std::vector<Piece*>& pieces, State state) {
-    data()->resetPasscode();
-    for (Piece* piece : pieces)
-        data()->appendPasscode(state(piece));
-}
-
-// A piece of the list by the index a key names; null, with a log line, when it names none.
-template <class T>
-T* pieceAt(const std::vector<T*>& list, int index, const std::string& key) {
-    if (index < 0 || index >= static_cast<int>(list.size())) {
-        engine::log("キー%sの部品がありません", key.c_str());
-        return nullptr;
-    }
-    return list[index];
 }
 
 }  // namespace
@@ -890,234 +866,23 @@ void MainSprite::runReleaseStep(int step) {
     }
 }
 
-// ---- puzzle evaluation and room-script hand-off --------------------------------------------
+// ---- built-in puzzles and room-script hand-off ---------------------------------------------
 
 void MainSprite::manageCustomAction(std::string key, Callback next) {
     if (key.empty()) {
         next(nullptr);
         return;
     }
-    if (Common::hasPrefix(key, "input"))
-        manageInput(key, std::move(next));
-    else if (Common::hasPrefix(key, "rotate"))
-        manageRotate(key, std::move(next));
-    else if (Common::hasPrefix(key, "label"))
-        manageLabel(key, std::move(next));
-    else if (Common::hasPrefix(key, "switch"))
-        manageSwitch(key, std::move(next));
-    else if (Common::hasPrefix(key, "order"))
-        manageOrder(key, std::move(next));
-    else if (Common::hasPrefix(key, "drag"))
-        manageDrag(key, std::move(next));
-    else if (Common::hasPrefix(key, "slider"))
-        manageSlider(key, std::move(next));
-    else
+    if (!PuzzleEvaluation(*this).manage(key, next))
         handToRoomScript(key, std::move(next));
 }
 
-void MainSprite::manageInput(const std::string& key, Callback next) {
-    const std::string character = key.substr(key.size() - 1);
-    const ValueMap group = data()->getCustomSupplementsMap("input");
-    const int disable = intOf(group, "disableFlagID");
-    const Value answer = valueAt(group, "answer");
-    if (!textOf(group, "playSE").empty())
-        Common::playSE(textOf(group, "playSE").c_str());
-    data()->appendPasscode(character);
-    engine::log("入力中 %s", data()->getPasscode().c_str());
-    const std::string frame = valueAt(mapOf(group, "animateSupplements"), character).asString();
-    const SupAnimateType type =
-        valueAt(group, "defaultAdd").asBool() ? SupAnimateTypeHide : SupAnimateTypeShow;
-    const RefPtr<MainSprite> self(this);
-    animateSupplement(frame, type, 0.1f, [self, disable, answer, next](engine::Ref*) {
-        if (flagSet(disable)) {
-            engine::log("disable input");
-            return;
-        }
-        if (answer.isNull())
-            return;
-        const ValueMap& code = answer.asValueMap();
-        const std::string passcode = data()->getPasscode();
-        if (flagConditionHolds(code) && passcode == textOf(code, "answer")) {
-            self->manageAnswer(code, next);
-        } else if (passcode.size() >= textOf(code, "answer").size()) {
-            // A code as long as the answer, or longer, is wrong: start the keypad afresh.
-            self->reloadSprite(false, ReplaceTypeReload);
-        }
-    });
-}
-
-void MainSprite::judgeCode(const char* logFormat, const Value& answer, Callback next) {
-    engine::log(logFormat, data()->getPasscode().c_str());
-    if (answer.isNull())
-        return;
-    const ValueMap& code = answer.asValueMap();
-    if (flagConditionHolds(code) && data()->getPasscode() == textOf(code, "answer"))
-        manageAnswer(code, std::move(next));
-}
-
-bool MainSprite::goesOnWhenDisabled(const ValueMap& group, const Callback& next) {
-    if (!flagSet(intOf(group, "disableFlagID")))
+bool MainSprite::namesPiece(std::size_t count, int index, const std::string& key) {
+    if (index < 0 || static_cast<std::size_t>(index) >= count) {
+        engine::log("キー%sの部品がありません", key.c_str());
         return false;
-    next(nullptr);
+    }
     return true;
-}
-
-RefPtr<engine::LayerColor> MainSprite::blockTheView() {
-    RefPtr<engine::LayerColor> layer(createDisableLayer());
-    addChild(layer.get(), kBlockingZOrder);
-    return layer;
-}
-
-void MainSprite::manageRotate(const std::string& key, Callback next) {
-    const ValueMap group = data()->getCustomSupplementsMap("rotate");
-    if (goesOnWhenDisabled(group, next))
-        return;
-    RotateSprite* piece = pieceAt(rotateList, ActionKey::numberArgument(key, "rotate"), key);
-    if (!piece)
-        return;
-    const RefPtr<engine::LayerColor> layer = blockTheView();
-    if (!piece->getFlashFileName().empty())
-        animateSupplement(piece->getFlashFileName(), SupAnimateTypeHide, 0.1f, nullptr);
-    const RefPtr<MainSprite> self(this);
-    const Value answer = valueAt(group, "answer");
-    piece->rotate([self, layer, answer, next](engine::Ref*) {
-        layer->removeFromParent();
-        if (answer.isNull() || !flagConditionHolds(answer.asValueMap()))
-            return;
-        joinPasscode(self->rotateList, [](RotateSprite* each) { return format("%02d", each->getIndex()); });
-        self->judgeCode("入力中rotateパスコード  %s", answer, next);
-    });
-}
-
-void MainSprite::manageLabel(const std::string& key, Callback next) {
-    const ValueMap group = data()->getCustomSupplementsMap("label");
-    if (flagSet(intOf(group, "disableFlagID")))
-        return;
-    const int index = ActionKey::lastDigit(key);
-    if (index < static_cast<int>(labelList.size())) {
-        labelList[index]->countUp();
-        joinPasscode(labelList, [](CountUpLabel* label) { return label->getString(); });
-    }
-    judgeCode("入力中ラベルパスコード  %s", valueAt(group, "answer"), std::move(next));
-}
-
-void MainSprite::manageSwitch(const std::string& key, Callback next) {
-    const ValueMap group = data()->getCustomSupplementsMap("switch");
-    if (flagSet(intOf(group, "disableFlagID")))
-        return;
-    const int index = ActionKey::numberArgument(key, "switch");
-    if (index >= static_cast<int>(switchList.size()))
-        return;
-    RefPtr<engine::LayerColor> layer(addActionLayer());
-    const RefPtr<MainSprite> self(this);
-    const Value answer = valueAt(group, "answer");
-    switchList[index]->switching([self, layer, answer, next](engine::Ref*) {
-        self->liftActionLayer(layer.get());
-        joinPasscode(self->switchList, [](SwitchSprite* each) {
-            return each->getEnabled() ? format("%d", each->getIndex()) : std::string();
-        });
-        self->judgeCode("入力中スイッチパスコード  %s", answer, next);
-    });
-}
-
-void MainSprite::manageOrder(const std::string& key, Callback next) {
-    if (orderList.empty())
-        return;
-    const ValueMap group = data()->getCustomSupplementsMap("order");
-    const Value answer = valueAt(group, "answer");
-    OrderSprite* piece = pieceAt(orderList, ActionKey::numberArgument(key, "order"), key);
-    if (!piece)
-        return;
-    int lifted = -1;
-    for (OrderSprite* each : orderList) {
-        if (each->getIsSelected()) {
-            lifted = each->getNumber();
-            break;
-        }
-    }
-    if (flagSet(intOf(group, "disableFlagID")))
-        return;
-    if (lifted == -1) {
-        if (!piece->useItem(valueAt(group, "setItem")))
-            piece->up();
-    } else if (lifted == ActionKey::numberArgument(key, "order")) {
-        piece->down();
-    } else if (OrderSprite* other = pieceAt(orderList, lifted, key)) {
-        const int index = other->getIndex();
-        other->change(piece->getIndex());
-        piece->change(index);
-    }
-    if (answer.isNull() || !flagConditionHolds(answer.asValueMap()))
-        return;
-    joinPasscode(orderList, [](OrderSprite* each) { return format("%d", each->getIndex()); });
-    engine::log("入力中パス %s", data()->getPasscode().c_str());
-    const ValueMap& code = answer.asValueMap();
-    if (data()->getPasscode() != textOf(code, "answer"))
-        return;
-    const std::string sound = textOf(code, "playSE");
-    const int flag = intOf(code, "enFlagID");
-    const RefPtr<MainSprite> self(this);
-    delayAndCallBack(kAnswerDelay, [self, sound, flag, next](engine::Node*) {
-        if (!sound.empty())
-            Common::playSE(sound.c_str());
-        if (flag > 0)
-            self->pendingFlagIDs.push_back(flag);
-        next(nullptr);
-    });
-}
-
-void MainSprite::manageDrag(const std::string& key, Callback next) {
-    if (dragList.empty())
-        return;
-    DragSprite* piece = pieceAt(dragList, ActionKey::digitArgument(key, "drag"), key);
-    if (!piece)
-        return;
-    auto putBack = [piece] {
-        piece->stopAllActions();
-        piece->setPosition(piece->getDefaultPosition());
-    };
-    if (!piece->getEndRect().containsPoint(piece->getPosition())) {
-        putBack();
-        return;
-    }
-    const ValueMap group = data()->getCustomSupplementsMap("drag");
-    const Value& answer = valueAt(group, "answer");
-    if (answer.isNull())
-        return;
-    engine::log("せいかいdrag");
-    if (!flagConditionHolds(answer.asValueMap())) {
-        putBack();
-        return;
-    }
-    Common::playSE(textOf(group, "playSE").c_str());
-    if (!piece->getEndFileName().empty()) {
-        addPicture(piece->getEndFileName(), 0, false);
-        piece->setOpacity(0);
-    }
-    manageAnswer(answer.asValueMap(), std::move(next));
-}
-
-void MainSprite::manageSlider(const std::string& key, Callback next) {
-    const ValueMap group = data()->getCustomSupplementsMap("slider");
-    if (goesOnWhenDisabled(group, next))
-        return;
-    SliderSprite* piece = pieceAt(sliderList, ActionKey::numberArgument(key, "slider"), key);
-    if (!piece)
-        return;
-    const RefPtr<engine::LayerColor> layer = blockTheView();
-    const RefPtr<MainSprite> self(this);
-    const Value answer = valueAt(group, "answer");
-    piece->slide([self, layer, answer, next](engine::Ref*) {
-        layer->removeFromParent();
-        if (answer.isNull())
-            return;
-        if (!flagConditionHolds(answer.asValueMap())) {
-            engine::log("フラグ不足");
-            return;
-        }
-        joinPasscode(self->sliderList, [](SliderSprite* each) { return format("%d", each->getPosIndex()); });
-        self->judgeCode("入力中パス %s", answer, next);
-    });
 }
 
 void MainSprite::handToRoomScript(const std::string& key, Callback next) {

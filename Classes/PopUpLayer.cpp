@@ -29,7 +29,7 @@ using engine::ValueVector;
 
 namespace {
 
-constexpr int kBlockingZOrder = 999;
+constexpr int kBlockingZOrder = MainSprite::kBlockingZOrder;
 
 DataManager* data() {
     return DataManager::sharedManager();
