@@ -54,19 +54,43 @@ def colour(value):
     return bytes(value + [255] * (4 - len(value)))
 
 
+TRANSPARENT = bytes(4)
+
+
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
 class Canvas:
+    """A picture of palette indexes: the shapes are flat colours, so a few dozen colours draw a
+    whole atlas and its PNG has a byte a pixel, a quarter of what a decoder inflates for RGBA.
+    Index 0 is the transparent colour every canvas starts with."""
+
     def __init__(self, width, height):
         self.width, self.height = width, height
-        self.pixels = bytearray(width * height * 4)
+        self.colours = [TRANSPARENT]
+        self.indexes = {TRANSPARENT: 0}
+        self.pixels = bytearray(width * height)
+
+    def ink(self, rgba):
+        """The palette index of a colour; every colour without alpha is the transparent one."""
+        if rgba[3] == 0:
+            return 0
+        if rgba not in self.indexes:
+            if len(self.colours) == 256:
+                raise SystemExit("make_demo_title: a picture of more than 256 colours")
+            self.indexes[rgba] = len(self.colours)
+            self.colours.append(rgba)
+        return self.indexes[rgba]
 
     def rect(self, x, y, w, h, rgba):
         x0, y0 = max(0, int(x)), max(0, int(y))
         x1, y1 = min(self.width, int(x + w)), min(self.height, int(y + h))
         if x1 <= x0:
             return
-        row = rgba * (x1 - x0)
+        row = bytes([self.ink(rgba)]) * (x1 - x0)
         for py in range(y0, y1):
-            start = (py * self.width + x0) * 4
+            start = py * self.width + x0
             self.pixels[start:start + len(row)] = row
 
     def circle(self, cx, cy, r, rgba):
@@ -84,15 +108,17 @@ class Canvas:
                     if int(bits, 16) & (0x10 >> rx):
                         self.rect(x + (i * 6 + rx) * scale, y + ry * scale, scale, scale, rgba)
 
+    def row(self, y):
+        return self.pixels[y * self.width:(y + 1) * self.width]
+
     def drawn_box(self):
         """The smallest rectangle (x, y, w, h) that holds every pixel that is not transparent."""
-        alpha = self.pixels[3::4]
-        rows = [y for y in range(self.height) if alpha[y * self.width:(y + 1) * self.width].strip(b"\0")]
+        rows = [y for y in range(self.height) if self.row(y).strip(b"\0")]
         if not rows:
             return 0, 0, 1, 1
         left, right = self.width, 0
         for y in range(rows[0], rows[-1] + 1):
-            line = alpha[y * self.width:(y + 1) * self.width]
+            line = self.row(y)
             kept = line.lstrip(b"\0")
             if kept:
                 left = min(left, self.width - len(kept))
@@ -100,21 +126,29 @@ class Canvas:
         return left, rows[0], right - left, rows[-1] + 1 - rows[0]
 
     def paste(self, other, box, x, y):
-        """Copies the rectangle `box` of another canvas to (x, y) of this one."""
+        """Copies the rectangle `box` of another canvas to (x, y) of this one, in this one's
+        palette."""
+        table = bytes(self.ink(rgba) for rgba in other.colours) + bytes(256 - len(other.colours))
         bx, by, bw, bh = box
         for row in range(bh):
-            source = ((by + row) * other.width + bx) * 4
-            target = ((y + row) * self.width + x) * 4
-            self.pixels[target:target + bw * 4] = other.pixels[source:source + bw * 4]
+            source = (by + row) * other.width + bx
+            target = (y + row) * self.width + x
+            self.pixels[target:target + bw] = other.pixels[source:source + bw].translate(table)
 
     def png(self):
-        stride = self.width * 4
-        raw = b"".join(b"\x00" + bytes(self.pixels[y * stride:(y + 1) * stride]) for y in range(self.height))
-
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 6)) +
+        """A palette PNG; the translucent colours' alphas go in its tRNS chunk, which lists the
+        palette's first entries, so those come first."""
+        order = sorted(range(len(self.colours)), key=lambda i: self.colours[i][3] == 255)
+        table = bytearray(256)
+        for new, old in enumerate(order):
+            table[old] = new
+        palette = [self.colours[i] for i in order]
+        alphas = bytes(rgba[3] for rgba in palette if rgba[3] != 255)
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 3, 0, 0, 0)
+        raw = b"".join(b"\x00" + self.row(y).translate(table) for y in range(self.height))
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                chunk(b"PLTE", b"".join(rgba[:3] for rgba in palette)) +
+                (chunk(b"tRNS", alphas) if alphas else b"") + chunk(b"IDAT", zlib.compress(raw, 6)) +
                 chunk(b"IEND", b""))
 
 
