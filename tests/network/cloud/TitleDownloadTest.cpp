@@ -112,7 +112,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TitleDownloadTest, VersionCheckReplacesTheCatalogueOnlyWithANewerOne) {
+TEST_F(TitleDownloadTest, VersionCheckReplacesTheCatalogueWhenTheCloudsNumberDiffers) {
     struct Case {
         const char* name;
         int local;  // 0: no writable catalogue
@@ -125,7 +125,7 @@ TEST_F(TitleDownloadTest, VersionCheckReplacesTheCatalogueOnlyWithANewerOne) {
         {"fresh install", 0, "7", true, 7, true},
         {"older local catalogue", 5, "7", true, 7, true},
         {"the same version", 7, "7", false, 7, false},
-        {"a newer local catalogue", 9, "7", false, 9, false},
+        {"a rollback to a lower number", 9, "7", true, 7, true},
         {"the archive lacks the catalogue", 5, "8", false, 5, true},
         {"the new catalogue is broken", 5, "9", false, 5, true},
         {"no archive in the cloud", 5, "6", false, 5, true},
@@ -136,11 +136,13 @@ TEST_F(TitleDownloadTest, VersionCheckReplacesTheCatalogueOnlyWithANewerOne) {
             writeLocalCatalogue(c.local);
         setJavaAnswer("loadingIntValue", c.cloud);
         drainJavaCalls();
+        app_.logs().clear();
         Completion completion;
         titles().checkVersion(completion.callback());
         ASSERT_TRUE(waitFor(completion)) << c.name;
         EXPECT_EQ(completion.count(), 1) << c.name;
         EXPECT_EQ(completion.result(), c.ok) << c.name;
+        EXPECT_EQ(app_.logged("リネームしました。"), c.ok) << c.name;
         EXPECT_EQ(localVersionCode(), c.localAfter) << c.name;
         EXPECT_EQ(called(drainJavaCalls(), "getURL|Version/version_"), c.downloads) << c.name;
         EXPECT_FALSE(fs::exists(writable_ + "Version/version_7.plist")) << c.name;
