@@ -128,9 +128,10 @@ class Shot:
 
 
 def layout(width, height):
-    """Where the room and the item bar lie in a screenshot (their tops, y down), as the play scene lays them out: the room fills the width, 1.1 widths tall, between
-    two bars of one height over the bottom banner; when the bars would be lower than the density
-    allows, the top banner gives way."""
+    """Where the room and the item bar lie in a screenshot (their tops, y down), as the play scene
+    lays them out: the room fills the width, 1.1 widths tall, between two bars of one height over
+    the bottom banner; when the bars would be lower than the density allows, the top banner gives
+    way."""
     room = 1.1 * width
     bar = (height - 2 * BANNER - room) / 2
     if bar < DENSITY * BAR_PER_DENSITY:
@@ -161,22 +162,27 @@ GOLD = (230, 180, 40)
 # An item box that is not chosen is drawn at 120 of 255: its white plate over the black bar, its
 # picture over the plate.
 DIMMED_GOLD = tuple(round(c * 120 / 255 + 120 * (1 - 120 / 255)) for c in GOLD)
-CONFETTI = [(0x36, 0x81, 0xa8), (0xdd, 0x76, 0x72), (0x1d, 0xa4, 0x81), (0x6d, 0xb1, 0x34), (0xf0, 0xa8, 0x5c),
-            (0xd3, 0x14, 0x6c)]
+CONFETTI = [(0x36, 0x81, 0xa8), (0xdd, 0x76, 0x72), (0x1d, 0xa4, 0x81), (0x6d, 0xb1, 0x34),
+            (0xf0, 0xa8, 0x5c), (0xd3, 0x14, 0x6c)]
 # What each solved step shows, read in its screenshot: (shot, what, where, box, colours, the
 # least share of the box's pixels in those colours, or a most share when "most").
 PIXEL_CHECKS = [
-    ("dials.png", "the hook the dials uncover", "room", (242, 590, 253, 640), [(200, 200, 210)], 0.6, "least"),
-    ("desk.png", "the red ball the lamps uncover", "room", (340, 502, 380, 542), [(210, 30, 40)], 0.6, "least"),
-    ("ornament.png", "the ornament the hook and the ball make", "closeup", (226, 134, 350, 168), [(240, 200, 60)],
-     0.8, "least"),
-    ("puzzles.png", "the star on the box, with its *", "room", (586, 408, 614, 448), [(200, 120, 0)], 0.3, "least"),
-    ("opened.png", "the gold ball in the opened box", "room", (525, 510, 555, 540), [GOLD], 0.7, "least"),
-    ("ornamented.png", "the red ball hung on the tree, after leaving the tree and coming back", "room",
-     (317, 395, 357, 425), [(210, 30, 40)], 0.6, "least"),
-    ("minigame.png", "no gold ball in the item bar after the ending", "bar", None, [GOLD, DIMMED_GOLD], 0.001,
-     "most"),
-    ("clear.png", "confetti falling over the clear scene", "window", (0, 0.25, 1, 1), CONFETTI, 0.0005, "least"),
+    ("dials.png", "the hook the dials uncover",
+     "room", (242, 590, 253, 640), [(200, 200, 210)], 0.6, "least"),
+    ("desk.png", "the red ball the lamps uncover",
+     "room", (340, 502, 380, 542), [(210, 30, 40)], 0.6, "least"),
+    ("ornament.png", "the ornament the hook and the ball make",
+     "closeup", (226, 134, 350, 168), [(240, 200, 60)], 0.8, "least"),
+    ("puzzles.png", "the star on the box, with its *",
+     "room", (586, 408, 614, 448), [(200, 120, 0)], 0.3, "least"),
+    ("opened.png", "the gold ball in the opened box",
+     "room", (525, 510, 555, 540), [GOLD], 0.7, "least"),
+    ("ornamented.png", "the red ball hung on the tree, after leaving the tree and coming back",
+     "room", (317, 395, 357, 425), [(210, 30, 40)], 0.6, "least"),
+    ("minigame.png", "no gold ball in the item bar after the ending",
+     "bar", None, [GOLD, DIMMED_GOLD], 0.001, "most"),
+    ("clear.png", "confetti falling over the clear scene",
+     "window", (0, 0.25, 1, 1), CONFETTI, 0.0005, "least"),
 ]
 
 
@@ -238,10 +244,11 @@ def playthrough(runner, title, work, size):
         count = plistlib.load(file).get("recordplaycount")
     if count != 2:
         fail(f"the play count is {count}, expected 2 (the launch and the return to the title)")
-    check_shots(shots, ["title.png", "opening.png", "howto.png", "hall.png", "door.png", "dials.png", "hook.png",
-                        "desk.png", "ornament.png", "shelf.png", "puzzles.png", "opened.png", "tree.png",
-                        "ornamented.png", "chain.png", "ending.png", "ending1.png", "clear.png", "released.png",
-                        "minigame.png", "clear2.png", "offer.png", "review.png", "title2.png"], size)
+    check_shots(shots, ["title.png", "opening.png", "howto.png", "hall.png", "door.png", "dials.png",
+                        "hook.png", "desk.png", "ornament.png", "shelf.png", "puzzles.png", "opened.png",
+                        "tree.png", "ornamented.png", "chain.png", "ending.png", "ending1.png", "clear.png",
+                        "released.png", "minigame.png", "clear2.png", "offer.png", "review.png",
+                        "title2.png"], size)
     check_pixels(shots, size)
 
 

@@ -272,7 +272,8 @@ def write_atlas(out, atlas_name, frames):
     boxes = [canvas.drawn_box() for _, canvas in drawn]
     packed = pack([(w, h) for _, _, w, h in boxes], ATLAS_SIDE)
     if packed is None:
-        raise SystemExit(f"make_demo_title: the frames of {atlas_name} do not fit {ATLAS_SIDE} x {ATLAS_SIDE}")
+        raise SystemExit(f"make_demo_title: the frames of {atlas_name} do not fit "
+                         f"{ATLAS_SIDE} x {ATLAS_SIDE}; draw some into another atlas")
     (width, height), places = packed
     atlas = Canvas(width, height)
     entries = {}
