@@ -76,6 +76,10 @@ const Case cases[] = {
     // The link is not made; the folder its name stands for is a real one.
     {"link.zip", false, Files{"escape/", "escape/through.txt", "kept.txt"}},
     {"fileoverfolder.zip", false, std::nullopt},
+    {"zip64.zip", true, Files{"sub/", "sub/inner.txt", "top.txt"}},
+    // A zip64 locator whose offset points before the bytes, or past them.
+    {"zip64wrap.zip", false, Files{}},
+    {"zip64past.zip", false, Files{}},
 };
 
 }  // namespace
