@@ -34,7 +34,9 @@ public:
 
     static void pushToUnzip(Completion done, const std::string& outputDir, engine::HttpResponse* response);
     static void pushToUnzip(Completion done, const std::string& outputDir, std::vector<unsigned char>& bytes);
-    // Queues one whole-file write on the I/O queue; done(ok) follows on the main thread.
+    // Queues one whole-file write on the I/O queue; done(ok) follows on the main thread. With no
+    // path and no bytes it writes nothing and answers true: the report marks the end of every
+    // write queued before it.
     static void pushToWriteFile(Completion done, const std::string& path, std::vector<unsigned char> data);
 
     static void postNotification(const char* name);

@@ -60,6 +60,7 @@ save("drive.zip", archive([("C:drive.txt", b"x"), ("c:/drive2.txt", b"x"), ("kep
 save("nul.zip", patched(archive([("nulXname.txt", b"x"), ("kept.txt", b"kept")]), b"nulXname", b"nul\0name"))
 save("link.zip", archive([link("escape", OUTSIDE), ("escape/through.txt", b"x"), ("kept.txt", b"kept")]))
 save("bomb.zip", archive([("bomb.bin", b"\0" * (3 << 20))]))
+save("bigentry.zip", archive([("zeros.bin", b"\0" * (32 << 20))]))
 lying = archive([("small.bin", b"\0" * (3 << 20))])
 save("lyingbomb.zip", patched(lying, struct.pack("<I", 3 << 20), struct.pack("<I", 100)))
 crc = archive([("checked.txt", text)])
