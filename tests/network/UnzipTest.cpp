@@ -56,16 +56,23 @@ protected:
     std::vector<std::shared_ptr<int>> counters_;
 
     // Frames until every task queued on the other queue so far, and what they queued there in
-    // turn, has run and reported.
-    bool drainOtherQueue() {
+    // turn, has run and reported: false when that takes longer than `seconds`.
+    bool drainOtherQueue(double seconds = 20) {
         for (int round = 0; round < 2; ++round) {
             auto reported = std::make_shared<bool>(false);
             AsyncTaskPool::getInstance()->enqueue(AsyncTaskPool::TaskType::TASK_OTHER, {},
                                                   [reported] { *reported = true; });
-            if (!runUntil([reported] { return *reported; }))
+            if (!runUntil([reported] { return *reported; }, seconds))
                 return false;
         }
         return true;
+    }
+
+    // Downloads the archive on the HTTP road; frames until its unpack task is queued.
+    bool startHttpUnpack(const std::string& archive, Completion& completion) {
+        const int unzips = countEvents("httpsunzip");
+        HttpAccessManager::downloadZip(server().url("files", archive), outputDir_, completion.callback());
+        return runUntil([&] { return *counters_[unzips] > 0; });
     }
 };
 
@@ -199,11 +206,9 @@ TEST_F(UnzipTest, SecondArchiveCompletesAfterTheFirstArchivesWrites) {
 }
 
 TEST_F(UnzipTest, HttpRoadCompletesOnlyAfterItsWrites) {
-    const int unzips = countEvents("httpsunzip");
     HeldIoQueue held;
     Completion completion;
-    HttpAccessManager::downloadZip(server().url("files", "nested.zip"), outputDir_, completion.callback());
-    ASSERT_TRUE(runUntil([&] { return *counters_[unzips] > 0; }));
+    ASSERT_TRUE(startHttpUnpack("nested.zip", completion));
     // Unpacked on the other queue: the folders are made, the writes wait behind the held queue.
     ASSERT_TRUE(drainOtherQueue());
     EXPECT_EQ(completion.count(), 0);
@@ -219,16 +224,11 @@ TEST_F(UnzipTest, HttpRoadCompletesOnlyAfterItsWrites) {
 TEST_F(UnzipTest, HttpRoadReadsAnEntryOnlyALittleAheadOfItsWrites) {
     // One entry of 32 MiB of zeros, alone: while the I/O queue is held, the unpacker waits for
     // it instead of reading the entry whole into memory.
-    const int unzips = countEvents("httpsunzip");
     HeldIoQueue held;
     Completion completion;
-    HttpAccessManager::downloadZip(server().url("files", "bigentry.zip"), outputDir_, completion.callback());
-    ASSERT_TRUE(runUntil([&] { return *counters_[unzips] > 0; }));
-    auto unpacked = std::make_shared<bool>(false);
-    AsyncTaskPool::getInstance()->enqueue(AsyncTaskPool::TaskType::TASK_OTHER, {},
-                                          [unpacked] { *unpacked = true; });
+    ASSERT_TRUE(startHttpUnpack("bigentry.zip", completion));
     // Far longer than reading the entry whole takes.
-    EXPECT_FALSE(runUntil([unpacked] { return *unpacked; }, 2.0)) << "the entry was read whole";
+    EXPECT_FALSE(drainOtherQueue(2.0)) << "the entry was read whole";
     held.release();
     ASSERT_TRUE(waitFor(completion, 60));
     EXPECT_TRUE(completion.result());
