@@ -283,6 +283,63 @@ TEST_F(TitleDownloadTest, EachMissingIconIsDownloadedAndReportedOnce) {
     EXPECT_EQ(titles().loadingEachIconData([reports](bool, std::string) { reports->clear(); }), 0);
 }
 
+TEST_F(TitleDownloadTest, DownloadsLogEachStep) {
+    const std::string link = server().url("files") + "/";
+    const std::string icons = writable_ + "Icons/";
+    struct Case {
+        const char* name;
+        const char* apiLevel;
+        std::function<void(std::function<void(bool)>)> start;
+        std::vector<std::string> lines;
+        const char* absent = nullptr;  // a line this road does not log
+    };
+    const Case cases[] = {
+        {"the link road",
+         "20",
+         [&](auto done) { titles().getUrlAndDownload("Icons/christmas.zip", icons, done); },
+         {"androidのAPIレベルは20", "成功したか1:::urlは" + link + "Icons/christmas.zip",
+          "ダウンロードしているので、ダウンロード中の通知を発行"}},
+        {"the byte road",
+         "19",
+         [&](auto done) { titles().getUrlAndDownload("Icons/christmas.zip", icons, done); },
+         {"androidのAPIレベルは19", "DLはコールバック返し終わりました。", "zipを展開します" + icons}},
+        {"the progress road",
+         "20",
+         [&](auto done) { titles().getUrlAndDownloadd("Icons/christmas.zip", icons, done); },
+         {"成功したか1:::urlは" + link + "Icons/christmas.zip", "download started"},
+         "androidのAPIレベルは"},
+        {"the title's resources",
+         "20",
+         [&](auto done) { titles().loadingTitleData(done); },
+         {"サーバーディレクトリ::Titles/Christmas/christmas_resource_3.zip\n出力先ディレクトリ::" +
+              writable_ + "Titles/Christmas/",
+          "androidのAPIレベルは20"}},
+    };
+    for (const Case& c : cases) {
+        setJavaAnswer("getOSVersion", c.apiLevel);
+        app_.logs().clear();
+        Completion completion;
+        c.start(completion.callback());
+        ASSERT_TRUE(waitFor(completion)) << c.name;
+        EXPECT_TRUE(completion.result()) << c.name;
+        EXPECT_TRUE(loggedInOrder(c.lines)) << c.name;
+        if (c.absent) {
+            EXPECT_EQ(app_.logs().count(c.absent), 0) << c.name;
+        }
+    }
+
+    // Two icons come, the third is not in the cloud.
+    setJavaAnswer("getOSVersion", "20");
+    app_.logs().clear();
+    auto reports = std::make_shared<int>(0);
+    fs::remove_all(icons);
+    titles().loadingEachIconData([reports](bool, std::string) { ++*reports; });
+    ASSERT_TRUE(runUntil([reports] { return *reports == 4; }));
+    EXPECT_TRUE(loggedInOrder({"バージョンコードは0", "androidのAPIレベルは20"}));
+    EXPECT_EQ(app_.logs().count("アイコンのダウンロードに成功1:::"), 2);
+    EXPECT_EQ(app_.logs().count("アイコンのダウンロードに成功0:::"), 1);
+}
+
 TEST_F(TitleDownloadTest, AtlasesLoadOneByOneWithProgressAndUnload) {
     auto* frames = engine::SpriteFrameCache::getInstance();
     auto loaded = std::make_shared<int>(0);
