@@ -65,10 +65,10 @@ SdlTexturePtr makeSoftDot(SDL_Renderer* renderer) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts, Use use)
     : renderer_(renderer),
       fonts_(std::move(fonts)),
-      textures_(renderer),
+      textures_(renderer, use == Use::Frames),
       clipping_(renderer),
       softDot_(makeSoftDot(renderer)) {
     if (!fonts_)
@@ -95,6 +95,7 @@ SceneRenderer::Vec2Screen SceneRenderer::toScreen(const Vec2& world) const {
 void SceneRenderer::drawScene(Node* scene) {
     ++frame_;
     stats_ = {};
+    const std::size_t uploadsBefore = textures_.getUploadCount();
     canvasHeight_ = getCanvasSize().height;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -106,6 +107,7 @@ void SceneRenderer::drawScene(Node* scene) {
     }
     dropUnusedLines();
     textures_.endFrame(frame_);
+    stats_.textureUploads = static_cast<int>(textures_.getUploadCount() - uploadsBefore);
 }
 
 void SceneRenderer::collectScene(Node* scene, CommandList& out) {

@@ -37,7 +37,11 @@ class Texture2D;
 
 class SceneRenderer {
 public:
-    SceneRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts);
+    // Frame after frame (a window, a canvas drawn again and again) pictures drawn stretched are
+    // kept at their drawn size; a renderer of single captures keeps no such copies.
+    enum class Use { Frames, Captures };
+
+    SceneRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts, Use use = Use::Frames);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -55,6 +59,7 @@ public:
     struct FrameStats {
         int triangles = 0;
         int clippingPasses = 0;
+        int textureUploads = 0;
     };
     const FrameStats& getLastFrameStats() const { return stats_; }
 
