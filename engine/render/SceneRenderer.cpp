@@ -285,11 +285,14 @@ void SceneRenderer::drawLabel(Label* label, const AffineTransform& toWorld) {
     for (const Label::Line& line : label->getLines()) {
         int width = 0;
         int height = 0;
-        SDL_Texture* texture = lineTexture(line.text, font.fontPath, font.fontSize, font.bold, width, height);
+        int above = 0;
+        SDL_Texture* texture =
+            lineTexture(line.text, font.fontPath, font.fontSize, font.bold, width, height, above);
         if (!texture)
             continue;
-        // The line's picture hangs from the top of its line box.
-        const float top = line.origin.y + lineHeight;
+        // The font's ascent line lies at the top of the line box; a glyph that stands above it
+        // reaches out of the box, as the deepest ones reach below it.
+        const float top = line.origin.y + lineHeight + static_cast<float>(above);
         const float x = line.origin.x;
         const Vec2 corners[4] = {toWorld.apply(Vec2(x, top - height)),
                                  toWorld.apply(Vec2(x + width, top - height)),
@@ -635,14 +638,14 @@ void SceneRenderer::fillCircle(const Vec2& centre, float radius, const Color4B& 
 // ---- textures -------------------------------------------------------------------------------
 
 SDL_Texture* SceneRenderer::lineTexture(const std::string& text, const std::string& fontPath, float size,
-                                        bool bold, int& width, int& height) {
+                                        bool bold, int& width, int& height, int& above) {
     if (text.empty())
         return nullptr;
     const auto key = std::make_tuple(fontPath, static_cast<int>(std::lround(size * 16)), bold, text);
     auto found = lines_.find(key);
     if (found == lines_.end()) {
         CachedLine line;
-        if (SDL_Surface* surface = fonts_->renderLine(text, fontPath, size, bold)) {
+        if (SDL_Surface* surface = fonts_->renderLine(text, fontPath, size, bold, &line.above)) {
             line.texture = TextureStore::upload(renderer_, surface);
             line.width = surface->w;
             line.height = surface->h;
@@ -655,6 +658,7 @@ SDL_Texture* SceneRenderer::lineTexture(const std::string& text, const std::stri
     found->second.lastFrame = frame_;
     width = found->second.width;
     height = found->second.height;
+    above = found->second.above;
     return found->second.texture.get();
 }
 

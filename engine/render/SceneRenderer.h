@@ -95,8 +95,9 @@ private:
     void fillCircle(const Vec2& centre, float radius, const Color4B& color);
     void submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices);
 
+    // `above`: the rows of the picture above the font's ascent line.
     SDL_Texture* lineTexture(const std::string& text, const std::string& fontPath, float size, bool bold,
-                             int& width, int& height);
+                             int& width, int& height, int& above);
     void dropUnusedLines();
 
     struct Vec2Screen {
@@ -123,6 +124,7 @@ private:
         SdlTexturePtr texture;
         int width = 0;
         int height = 0;
+        int above = 0;
         uint64_t lastFrame = 0;
     };
     std::map<std::tuple<std::string, int, bool, std::string>, CachedLine> lines_;
