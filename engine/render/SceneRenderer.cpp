@@ -548,6 +548,9 @@ bool SceneRenderer::drawUpright(SDL_Texture* texture, const SDL_Vertex vertices[
     if (target.w <= 0 || target.h <= 0)
         return true;
     if (!texture) {
+        // An opaque colour covers what is below whatever the mode: filled unblended, it is a plain
+        // store of pixels instead of a blend of each.
+        SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &target);
         stats_.triangles += 2;
