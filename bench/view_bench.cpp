@@ -4,6 +4,7 @@
 // the same sprites and a read of the same files); and one tap through the whole pipeline on that
 // view (down, up, the chain, the data effects with one durable save) as a share of a 60 Hz frame
 // beside that save, whose own time (serialise, write, fsync, rename) is reported apart.
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -207,18 +208,25 @@ int main(int argc, char** argv) {
         if (line.rfind(kReadLine, 0) == 0)
             descriptionFiles.push_back(line.substr(std::strlen(kReadLine)));
     });
-    built = MainSprite::create(kViewRect);
-    engine::setLogHook(nullptr);
-    built.reset();
-    engine::AutoreleasePool::getInstance().clear();
-    std::fprintf(stderr, "a cold view build reads %zu description files\n", descriptionFiles.size());
-    if (descriptionFiles.empty())
-        std::abort();
-
+    // A view that never enters a scene is cleaned up as its removal would: what it scheduled
+    // and the listeners it registered would otherwise keep it, and every later tap would pass
+    // over the listeners of thousands of views.
     auto release = [&built] {
+        if (built)
+            built->cleanup();
         built.reset();
         engine::AutoreleasePool::getInstance().clear();
     };
+    built = MainSprite::create(kViewRect);
+    engine::setLogHook(nullptr);
+    release();
+    std::fprintf(stderr, "a cold view build reads %zu description files:", descriptionFiles.size());
+    for (const std::string& path : descriptionFiles)
+        std::fprintf(stderr, " %s", path.c_str());
+    std::fprintf(stderr, "\n");
+    if (descriptionFiles.empty())
+        std::abort();
+
     std::vector<bench::Comparison> comparisons;
     comparisons.push_back({
         "view_create_heavy_vs_engine_sprites",
@@ -232,16 +240,14 @@ int main(int argc, char** argv) {
         "view_create_heavy_cold_vs_engine_sprites_and_file_reads",
         [&built] { built = MainSprite::create(kViewRect); },
         [&built, &descriptionFiles] {
-            for (const std::string& path : descriptionFiles) {
-                if (engine::FileUtils::getInstance()->getValueMapFromFile(path).empty())
-                    std::abort();
-            }
+            // A file the title lacks reads as empty here as it does for the view.
+            for (const std::string& path : descriptionFiles)
+                benchmark::DoNotOptimize(engine::FileUtils::getInstance()->getValueMapFromFile(path));
             built = buildDirectly();
         },
         1.5,
-        [&built, &data] {
-            built.reset();
-            engine::AutoreleasePool::getInstance().clear();
+        [&release, &data] {
+            release();
             data.resetAllData(false);
         },
     });
