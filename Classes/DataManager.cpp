@@ -1,6 +1,7 @@
 #include "DataManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -354,6 +355,11 @@ void DataManager::saveItemData() {
 
 namespace {
 
+void appendDecimal(std::string& out, int number) {
+    char digits[12];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
 // "フラグ出力", then one line "%d:%d" per flag: its number and its value read as an int, by
 // number (flags of one number in the map's order). Logged as one block, a line at a time.
 std::string flagListing(const ValueMap& flags) {
@@ -364,8 +370,12 @@ std::string flagListing(const ValueMap& flags) {
     std::stable_sort(numbered.begin(), numbered.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string listing = "フラグ出力\n";
-    for (const auto& [number, value] : numbered)
-        listing += std::to_string(number) + ":" + std::to_string(value->asInt()) + "\n";
+    for (const auto& [number, value] : numbered) {
+        appendDecimal(listing, number);
+        listing += ':';
+        appendDecimal(listing, value->asInt());
+        listing += '\n';
+    }
     return listing;
 }
 
