@@ -581,9 +581,9 @@ void MainSprite::rebuildInPlace(bool withSound) {
     releaseAll(dragList);
     releaseAll(sliderList);
     releaseAll(particleList);
-    // The new back picture first, so that the overlays are centred on its size.
-    setSpriteFrame(format("back_%d.png", data()->getNowBack()));
+    // The overlays are laid out on the picture as it stands; the new back picture comes after.
     loadData(withSound);
+    setSpriteFrame(format("back_%d.png", data()->getNowBack()));
 }
 
 void MainSprite::addNewItem(int itemID) {
@@ -888,11 +888,8 @@ void MainSprite::touchEnded() {
             Common::playSE(textOf(warpData, "playSE").c_str());
         return;
     }
-    // What an earlier tap queued and never applied belongs to that tap, not to this one.
-    pendingFlagIDs.clear();
-    pendingItemIDs.clear();
-    pendingWarps.clear();
-    mysteryFound = false;
+    // What an earlier tap of this view queued and never applied is applied by this one, when it
+    // reaches its data effects: a puzzle solved by a first key keeps its flag and warp.
     if (has(touchedData, "playSE"))
         Common::playSE(textOf(touchedData, "playSE").c_str());
     runReleaseStep(1);
@@ -1350,8 +1347,9 @@ void MainSprite::manageDataByTouch(ValueMap area) {
     }
     applyFlagEffects(area);
     applyItemEffects(area);
-    if (mysteryFound && countMystery())
-        return;
+    // The last difference starts the fade to the clear scene; the old view still takes the rest.
+    if (mysteryFound)
+        countMystery();
     bool rebuild = valueAt(area, "needReload").asBool();
     int item = intOf(area, "getItemID");
     if (item > 0 || !pendingItemIDs.empty()) {
@@ -1405,15 +1403,13 @@ void MainSprite::applyItemEffects(const ValueMap& area) {
     }
 }
 
-bool MainSprite::countMystery() {
+void MainSprite::countMystery() {
     mysteryFound = false;
     data()->foundMystery();
     if (data()->getFoundMysteryCount() != intOf(data()->getMiniGameData(), "mysteryCount"))
-        return false;
+        return;
     Common::playBGM(data()->getBgmName(true).c_str());
     data()->resetMinigameData();
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(kClearFadeSeconds, ClearScene::createScene(), engine::Color3B::WHITE));
-    // The play scene is leaving: nothing more is done on its view.
-    return true;
 }

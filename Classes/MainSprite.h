@@ -118,7 +118,7 @@ public:
     std::vector<engine::ParticleSystem*> particleList;
     engine::Vec2 touchStartPoint;
     // Queued during a tap by solved puzzles, found differences and room scripts; applied and
-    // emptied by the tap's data effects.
+    // emptied by the next tap of this view that reaches its data effects.
     std::vector<int> pendingFlagIDs;
     std::vector<int> pendingItemIDs;
     std::vector<Warp> pendingWarps;
@@ -179,8 +179,8 @@ private:
     engine::FiniteTimeAction* mysteryBlink(const engine::ValueMap& entry);
     void applyFlagEffects(const engine::ValueMap& area);
     void applyItemEffects(const engine::ValueMap& area);
-    // Counts the found difference; true when it was the last and the clear scene is coming.
-    bool countMystery();
+    // Counts the found difference; the last one ends the minigame and fades to the clear scene.
+    void countMystery();
 
     std::vector<engine::RefPtr<engine::LayerColor>> actionLayers_;
     int claimedTouchID_ = kNoTouch;

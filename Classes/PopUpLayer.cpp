@@ -389,14 +389,13 @@ void PopUpLayer::showAnimateLayer(Value animation, Callback done) {
 
 void PopUpLayer::manageDataByTouch(ValueMap area) {
     const RefPtr<PopUpLayer> keep(this);
-    const int shownAtTap = data()->getShowingItemID();
     if (has(area, "change"))
         applyChange(mapOf(area, "change"));
     for (int flag : pendingFlagIDs)
         data()->setEnableFlag(flag);
     if (valueAt(area, "removeAfterUse").asBool()) {
-        // The item used up is the one the tap was made on, not one the tap has just given.
-        data()->removeItemWithID(shownAtTap);
+        // The item shown now: after an exchange, the one the tap has just given.
+        data()->removeItemWithID(data()->getShowingItemID());
         data()->setShowingItemID(0);
         removeFromParent();
     }
@@ -408,8 +407,8 @@ void PopUpLayer::applyChange(const ValueMap& change) {
     const bool keepShown =
         has(change, "needRemoveFlagIDs") && !allFlagsSet(listOf(change, "needRemoveFlagIDs"));
     const int selected = data()->getSelectedItemID();
-    // Only an area that asks for the selected item uses it up; any other keeps it.
-    if (selected != 0 && has(change, "needItemIDs")) {
+    // Any change uses up the selected item, whether or not the area asks for one.
+    if (selected != 0) {
         const ValueMap record = data()->getItemData(selected);
         if (has(record, "needRemoveFlagIDs") && !allFlagsSet(listOf(record, "needRemoveFlagIDs")))
             engine::log("表示アイテムを削除しない");
@@ -437,9 +436,9 @@ void PopUpLayer::applyChange(const ValueMap& change) {
     setAngle(0);
     for (CountUpLabel* label : std::exchange(labelList, {}))
         label->removeFromParent();
-    // The new picture first, so that the new dials are laid out on its size.
-    itemSprite->setSpriteFrame(valueAt(data()->getItemData(newItem), "name").asString());
+    // The new dials are laid out on the picture as it stands, before it shows the new item.
     loadData();
+    itemSprite->setSpriteFrame(valueAt(itemData, "name").asString());
 }
 
 engine::LayerColor* PopUpLayer::createDisableLayer() {
