@@ -172,8 +172,7 @@ double runnerPeakMebibytes() {
     const std::string writable = (folder / "writable").string();
     const std::string shots = (folder / "shots").string();
     std::vector<std::string> arguments = {
-        ESCAPE_RUNNER_PATH, "--script", ESCAPE_DEMO_PLAYTHROUGH, "--writable", writable, "--shots", shots,
-        "--size",           "360x640"};
+        ESCAPE_RUNNER_PATH, "--script", ESCAPE_DEMO_PLAYTHROUGH, "--writable", writable, "--shots", shots};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
