@@ -1,13 +1,10 @@
 #include "DataManager.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -358,87 +355,27 @@ void DataManager::saveItemData() {
 
 namespace {
 
-// The longest decimal that always fits an int.
-constexpr std::size_t kIntDigits = 9;
-
-bool isPlainDecimal(std::string_view key) {
-    if (key.empty() || (key.size() > 1 && key.front() == '0'))
-        return false;
-    for (const char c : key) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
+void appendDecimal(std::string& out, int number) {
+    char digits[12];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
-constexpr std::string_view kFlagListingHeader = "フラグ出力\n";
-
-// A line "%d:%d\n" is at most two ints of eleven characters, the colon and the line end.
-constexpr std::size_t kFlagLineRoom = 24;
-
-// "%d:%d\n" of one flag at `at`, answering its end; a plain decimal key that fits an int is its
-// own number's text.
-char* putFlagLine(char* at, std::string_view key, const Value& value, bool plain) {
-    char* const end = at + kFlagLineRoom;
-    at = plain ? std::copy(key.begin(), key.end(), at)
-               : std::to_chars(at, end, clampedToInt(engine::parseLeadingInteger(key))).ptr;
-    *at++ = ':';
-    at = std::to_chars(at, end, value.asInt()).ptr;
-    *at++ = '\n';
-    return at;
-}
-
-void appendFlagLine(std::string& out, std::string_view key, const Value& value, bool plain) {
-    char line[kFlagLineRoom];
-    out.append(line, static_cast<std::size_t>(putFlagLine(line, key, value, plain) - line));
-}
-
-// The listing of flags whose keys are not all plain decimals: by number, keys of one number in
-// their map order.
-std::string sortedFlagListing(const ValueMap& flags) {
-    std::vector<std::pair<int64_t, const ValueMap::value_type*>> numbered;
+// "フラグ出力", then one line "%d:%d" per flag: its number and its value read as an int, by
+// number (flags of one number in the map's order). Logged as one block, a line at a time.
+std::string flagListing(const ValueMap& flags) {
+    std::vector<std::pair<int, const Value*>> numbered;
     numbered.reserve(flags.size());
-    for (const auto& entry : flags)
-        numbered.emplace_back(engine::parseLeadingInteger(entry.first), &entry);
+    for (const auto& [key, value] : flags)
+        numbered.emplace_back(clampedToInt(engine::parseLeadingInteger(key)), &value);
     std::stable_sort(numbered.begin(), numbered.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::string listing(kFlagListingHeader);
-    for (const auto& [number, entry] : numbered)
-        appendFlagLine(listing, entry->first, entry->second, false);
-    return listing;
-}
-
-// "フラグ出力", then one line "%d:%d" per flag by number, logged as one block: a full game lists
-// hundreds of flags at every flag set. Flag keys are plain decimals, whose text order within one
-// length is their numeric order: the lines of each length, gathered in map order and joined from
-// the shortest, come out by number without a sort. Any other key sends the listing to a sort.
-std::string flagListing(const ValueMap& flags) {
-    std::array<std::size_t, kIntDigits + 1> linesOfLength{};
-    for (const auto& entry : flags) {
-        if (entry.first.size() > kIntDigits || !isPlainDecimal(entry.first))
-            return sortedFlagListing(flags);
-        ++linesOfLength[entry.first.size()];
+    std::string listing = "フラグ出力\n";
+    for (const auto& [number, value] : numbered) {
+        appendDecimal(listing, number);
+        listing += ':';
+        appendDecimal(listing, value->asInt());
+        listing += '\n';
     }
-    // Each length's lines are written into a region of their own, then the regions are closed
-    // up behind the header.
-    std::array<char*, kIntDigits + 1> next{};
-    std::string listing(kFlagListingHeader.size() + flags.size() * kFlagLineRoom, '\0');
-    char* region = listing.data() + kFlagListingHeader.size();
-    for (std::size_t length = 1; length <= kIntDigits; ++length) {
-        next[length] = region;
-        region += linesOfLength[length] * kFlagLineRoom;
-    }
-    for (const auto& [key, value] : flags)
-        next[key.size()] = putFlagLine(next[key.size()], key, value, true);
-    char* written = std::copy(kFlagListingHeader.begin(), kFlagListingHeader.end(), listing.data());
-    region = written;
-    for (std::size_t length = 1; length <= kIntDigits; ++length) {
-        const std::size_t used = static_cast<std::size_t>(next[length] - region);
-        std::memmove(written, region, used);
-        written += used;
-        region += linesOfLength[length] * kFlagLineRoom;
-    }
-    listing.resize(static_cast<std::size_t>(written - listing.data()));
     return listing;
 }
 
