@@ -244,7 +244,14 @@ void DataManager::dispatchEvent(const char* name, void* userData) {
 
 // ---- loading and resetting --------------------------------------------------------------------
 
+void DataManager::sweepSaveFolder() {
+    // A load or write sweeps beside its own file only: what killed writes of the other saves
+    // left (a title record, the saves a new game deletes) would wait for their next write.
+    files().sweepStaleTemporariesInFolder(titles().getPlayTitleDataDirWithFile(""));
+}
+
 void DataManager::loadAllData() {
+    sweepSaveFolder();
     loadItemData();
     loadFlagData();
     loadOtherFlagData();
@@ -267,6 +274,7 @@ void DataManager::resetAllData(bool deleteFiles) {
     plistCache.clear();
     if (!deleteFiles)
         return;
+    sweepSaveFolder();
     // Released hints and title records outlive a new game.
     for (const char* file : {kFlagFile, kItemFile, kMinigameFile, kOtherFlagFile, kRecordFile}) {
         const std::string path = titles().getPlayTitleDataDirWithFile(file);

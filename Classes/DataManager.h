@@ -179,6 +179,7 @@ private:
     const engine::Value& currentViewRecord(const char* file);
     engine::ValueMap readHintTable();
     void logFlagsWithoutHints(int64_t first, int64_t last, int& linesLeft);
+    void sweepSaveFolder();
     engine::Value readSaveFile(const char* file, engine::Value::Type root);
     engine::Value readSaveFileAtPath(const std::string& path, engine::Value::Type root);
     bool writeSaveFile(const char* file, const engine::ValueMap& root, const char* beforeFormat,
