@@ -474,6 +474,20 @@ bool DataManager::getEnableFlagWithFlagIDs(ValueVector flagIDs) {
     return true;
 }
 
+bool DataManager::getEnableFlagBetweenFlagIDs(int64_t first, int64_t last) {
+    first = std::max<int64_t>(first, 1);
+    for (const auto& [key, value] : enableFlags) {
+        if (!value.asBool())
+            continue;
+        // Only a key a lookup by ID would find: the plain decimal of an int.
+        const int64_t flagID = engine::parseLeadingInteger(key);
+        if (flagID >= first && flagID <= last && flagID <= INT32_MAX &&
+            key == decimal(static_cast<int>(flagID)))
+            return true;
+    }
+    return false;
+}
+
 bool DataManager::isExistFlagData() {
     const std::string path = titles().getPlayTitleDataDirWithFile(kFlagFile);
     return !path.empty() && files().isFileExist(path);

@@ -51,6 +51,9 @@ public:
     void setEnableFlag(int flagID);
     bool getEnableFlagWithFlagID(int flagID);
     bool getEnableFlagWithFlagIDs(engine::ValueVector flagIDs);
+    // Whether any flag from `first` to `last`, both included, is set. Walks the set flags, not
+    // the range, so that a range from title data costs what the player holds.
+    bool getEnableFlagBetweenFlagIDs(int64_t first, int64_t last);
     bool isExistFlagData();
     void loadFlagData();
     void saveFlagData();

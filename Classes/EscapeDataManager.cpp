@@ -18,6 +18,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 
@@ -402,6 +403,9 @@ namespace {
 
 constexpr const char* kCloudVersionPath = "Release/Version/";
 constexpr const char* kAtlasStem = "atlas";
+// The most atlases of the played title the cache loads or unloads, whatever its "atlas" says.
+constexpr const char* kAtlasLimitSetting = "AtlasLimit";
+constexpr int kDefaultAtlasLimit = 100;
 // The last API level that fetches archives as bytes through the cloud bridge.
 constexpr int kLastByteRoadApiLevel = 19;
 
@@ -414,6 +418,15 @@ std::string formatted(const char* format, const std::string& text, int number) {
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, format, text.c_str(), number);
     return buffer;
+}
+
+int atlasLimit() {
+    const std::string setting = engine::Settings::getInstance()->getString(kAtlasLimitSetting);
+    char* end = nullptr;
+    const long limit = setting.empty() ? 0 : std::strtol(setting.c_str(), &end, 10);
+    if (setting.empty() || *end != '\0' || limit <= 0 || limit > INT_MAX)
+        return kDefaultAtlasLimit;
+    return static_cast<int>(limit);
 }
 
 // Asks the cloud for a download link of the object and hands it to the zip road.
@@ -603,8 +616,22 @@ void EscapeDataManager::manageCatheAtlas(bool load, std::function<void()> done) 
     operateCathe(0, load, std::move(done));
 }
 
+int EscapeDataManager::playTitleAtlasCount(bool report) {
+    const int count = engine::valueAt(titleAt(playTitleNum), "atlas").asInt();
+    const int limit = atlasLimit();
+    if (count <= limit)
+        return count;
+    if (report) {
+        engine::log(
+            "%s%s: \"atlas\" %d of title %d is above the limit %d (setting \"%s\"); %d atlases are used",
+            kCatalogueFolder, kCatalogueFile, count, playTitleNum, limit, kAtlasLimitSetting, limit);
+    }
+    return limit;
+}
+
 void EscapeDataManager::operateCathe(int index, bool load, std::function<void()> done) {
-    const int count = engine::valueAt(getTitleMapWithIndex(playTitleNum), "atlas").asInt();
+    // Each step of a load asks again; the first tells of a cut.
+    const int count = playTitleAtlasCount(index == 0);
     // Past the last atlas (a count below 1 included) there is nothing left to do.
     if (index < 0 || index >= count) {
         engine::log("アトラスの数は%dのため、キャッシュを操作しません。", count);

@@ -1,0 +1,141 @@
+// Counts and identifiers that title data hands the game, where they drive a loop: whatever the
+// number, the game answers at once, and a number past what can be meant is cut with a log line
+// naming the file and the key.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "DataFixture.h"
+#include "DataManager.h"
+#include "EscapeDataManager.h"
+#include "TopMenuSprite.h"
+#include "engine/base/Ref.h"
+#include "engine/event/EventCustom.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/Director.h"
+#include "tests/support/LogCapture.h"
+
+using data_test::DataTest;
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+namespace {
+
+class TitleDataBoundsTest : public DataTest {
+protected:
+    DataManager& data() { return *DataManager::sharedManager(); }
+
+    void writeMinigame(const Value& startFlagID, const Value& mysteryCount) {
+        writeOverride("sources/minigame.plist",
+                      Value(ValueMap{{"startFlagID", startFlagID},
+                                     {"mysteryCount", mysteryCount},
+                                     {"addItem", Value(ValueMap{{"items", Value(ValueVector{Value(7)})}})}}));
+        data().resetAllData(false);
+    }
+
+    // The played title's entry of the catalogue with this "atlas" count.
+    void writeAtlasCount(const Value& count) {
+        ValueMap title = EscapeDataManager::getInstance()->getTitleMapWithIndex(0);
+        title["atlas"] = count;
+        writeOverride("Version/version.plist",
+                      Value(ValueMap{{"TitleInfo", Value(ValueVector{Value(title)})}}));
+        EscapeDataManager::getInstance()->reloadCatalogueForTesting();
+    }
+
+    // Runs the main loop until `done` holds, at most five seconds of frames.
+    template <class Predicate>
+    static bool runUntil(Predicate done) {
+        for (int frame = 0; frame < 300 && !done(); ++frame)
+            engine::Director::getInstance()->mainLoop(1.0f / 60);
+        return done();
+    }
+};
+
+}  // namespace
+
+// The minigame's items come only while none of the differences' flags, the ones after the start
+// flag up to "mysteryCount" of them, is set.
+TEST_F(TitleDataBoundsTest, MinigameItemsLookAtTheDifferencesFlagsWhateverTheCount) {
+    struct Case {
+        const char* name;
+        int start;
+        Value count;
+        std::vector<int> flags;
+        bool given;
+        bool cutLogged;
+    };
+    const Case cases[] = {
+        {"no difference found", 100, Value(2), {}, true, false},
+        {"the last difference found", 100, Value(2), {102}, false, false},
+        {"a flag past the differences", 100, Value(2), {103}, true, false},
+        {"a count that would overflow, first difference", 100, Value(INT_MAX), {101}, false, true},
+        {"a count that would overflow, last flag ID", 100, Value(INT_MAX), {INT_MAX}, false, true},
+        {"two billion differences, the last found", 100, Value(2000000000), {2000000100}, false, false},
+        {"two billion differences, none found", 100, Value(2000000000), {}, true, false},
+        {"a start at the last flag ID", INT_MAX, Value(5), {}, true, true},
+        {"a count below zero", 100, Value(-5), {99}, true, false},
+        {"a count as text", 100, Value("3"), {103}, false, false},
+    };
+    for (const Case& c : cases) {
+        writeMinigame(Value(c.start), c.count);
+        data().setEnableFlag(c.start);
+        for (int flag : c.flags)
+            data().setEnableFlag(flag);
+        testing_support::LogCapture capture;
+        const engine::RefPtr<TopMenuSprite> bar(TopMenuSprite::create(engine::Rect(180, 600, 360, 72)));
+        ASSERT_NE(bar.get(), nullptr) << c.name;
+        EXPECT_EQ(data().findItemWithItemID(7), c.given) << c.name;
+        EXPECT_EQ(capture.contains("minigame.plist: \"mysteryCount\""), c.cutLogged) << c.name;
+    }
+}
+
+// The catalogue's "atlas" count drives one load or unload per atlas: a count above the setting
+// "AtlasLimit" is cut to it, with one line naming the file and the key.
+TEST_F(TitleDataBoundsTest, AtlasCountIsCutToTheSettingsLimit) {
+    std::vector<float> progress;
+    engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        "downloadProgress", [&progress](engine::EventCustom* event) {
+            progress.push_back(static_cast<const Value*>(event->getUserData())->asFloat());
+        });
+    struct Case {
+        const char* name;
+        const char* setting;
+        Value count;
+        int expected;
+    };
+    const Case cases[] = {
+        {"below the limit", "3", Value(2), 2},
+        {"at the limit", "3", Value(3), 3},
+        {"a thousand", "3", Value(1000), 3},
+        {"the largest int", "3", Value(INT_MAX), 3},
+        {"the default limit", "", Value(INT_MAX), 100},
+        {"a setting that is no number", "many", Value(200), 100},
+        {"a setting below one", "0", Value(200), 100},
+    };
+    const std::string cut = "Version/version.plist: \"atlas\"";
+    for (const Case& c : cases) {
+        engine::Settings::getInstance()->set("AtlasLimit", c.setting);
+        writeAtlasCount(c.count);
+        EscapeDataManager& titles = *EscapeDataManager::getInstance();
+        testing_support::LogCapture capture;
+        progress.clear();
+        int loaded = 0;
+        titles.manageCatheAtlas(true, [&loaded] { ++loaded; });
+        ASSERT_TRUE(runUntil([&loaded] { return loaded > 0; })) << c.name;
+        EXPECT_EQ(loaded, 1) << c.name;
+        ASSERT_EQ(progress.size(), static_cast<std::size_t>(c.expected) + 1) << c.name;
+        EXPECT_FLOAT_EQ(progress.back(), 100.0f) << c.name;
+        EXPECT_EQ(capture.count("の画像を読み込めないため"), c.expected) << c.name;
+
+        int unloaded = 0;
+        titles.manageCatheAtlas(false, [&unloaded] { ++unloaded; });
+        EXPECT_EQ(unloaded, 1) << c.name;
+        EXPECT_EQ(capture.count("をキャッシュを削除。"), c.expected) << c.name;
+        EXPECT_EQ(capture.count(cut), c.expected < c.count.asInt() ? 2 : 0) << c.name;
+    }
+    engine::Settings::getInstance()->set("AtlasLimit", "");
+}
