@@ -13,6 +13,7 @@
 
 #include "Common.h"
 #include "EscapeDataManager.h"
+#include "TitleDataCheck.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -193,8 +194,10 @@ Value DataManager::readSaveFileAtPath(const std::string& path, Value::Type root)
     if (path.empty())
         return empty;
     engine::PlistReadResult result = files().readPlist(path, root);
-    if (result.status == engine::PlistStatus::Ok)
+    if (result.status == engine::PlistStatus::Ok) {
+        TitleDataCheck::checkSaveFile(path.substr(path.rfind('/') + 1), result.value);
         return std::move(result.value);
+    }
     if (result.status == engine::PlistStatus::Unreadable) {
         const std::string aside = path + ".corrupt";
         files().removeFile(aside);
@@ -568,8 +571,19 @@ const std::shared_ptr<const ValueMap>& DataManager::cachedPlistFile(const char* 
         return cached->second;
     const std::string path = titles().getPlayTitleResourceDirWithFile(name.c_str());
     engine::log("パスは%s", path.c_str());
-    return plistCache.emplace(name, std::make_shared<const ValueMap>(files().getValueMapFromFile(path)))
+    return plistCache.emplace(name, std::make_shared<const ValueMap>(readTitleFile(path, name)))
         .first->second;
+}
+
+ValueMap DataManager::readTitleFile(const std::string& path, const std::string& name) {
+    engine::PlistReadResult result = files().readPlist(path, Value::Type::MAP);
+    // The reader itself names a file it cannot read.
+    if (result.status == engine::PlistStatus::Missing)
+        TitleDataCheck::reportMissing(path);
+    if (result.status != engine::PlistStatus::Ok)
+        return {};
+    TitleDataCheck::checkDescriptionFile(name, result.value.asValueMap());
+    return std::move(result.value.mutableMap());
 }
 
 const ValueMap& DataManager::cachedPlist(const char* file) {
@@ -685,7 +699,7 @@ std::string DataManager::getBgmName(bool ending) {
 std::string DataManager::getColorCodeData(std::string colourName) {
     if (!colorTableLoaded_) {
         colorTableLoaded_ = true;
-        colorTable_ = files().getValueMapFromFile(kColorFile);
+        colorTable_ = readTitleFile(kColorFile, kColorFile);
     }
     return engine::valueAt(colorTable_, colourName).asString();
 }
@@ -710,7 +724,7 @@ std::string DataManager::getHashTag() {
 std::string DataManager::getSystemMessage(std::string key) {
     if (!systemMessagesLoaded_) {
         systemMessagesLoaded_ = true;
-        systemMessages_ = files().getValueMapFromFile(kSystemMessageFile);
+        systemMessages_ = readTitleFile(kSystemMessageFile, kSystemMessageFile);
     }
     const Value& message = engine::valueAt(systemMessages_, key);
     return Common::localize(message["en"].asString(), message["ja"].asString(), message["ch"].asString(),
@@ -720,7 +734,7 @@ std::string DataManager::getSystemMessage(std::string key) {
 // ---- hints ------------------------------------------------------------------------------------
 
 ValueMap DataManager::readHintTable() {
-    return files().getValueMapFromFile(titles().getPlayTitleResourceDirWithFile(kHintFile));
+    return readTitleFile(titles().getPlayTitleResourceDirWithFile(kHintFile), kHintFile);
 }
 
 int DataManager::getFlagIDForHint() {

@@ -180,6 +180,8 @@ private:
     const std::shared_ptr<const engine::ValueMap>& cachedPlistFile(const char* file);
     const engine::ValueMap& cachedPlist(const char* file);
     const engine::Value& currentViewRecord(const char* file);
+    // A description file or app-wide table, checked; empty (with a line) when missing or unreadable.
+    engine::ValueMap readTitleFile(const std::string& path, const std::string& name);
     engine::ValueMap readHintTable();
     void logFlagsWithoutHints(int64_t first, int64_t last, int& linesLeft);
     void sweepSaveFolder();

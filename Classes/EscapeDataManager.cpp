@@ -14,6 +14,7 @@
 #include "FireBaseBridge.h"
 #include "HttpAccessManager.h"
 #include "NativeBridge.h"
+#include "TitleDataCheck.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
@@ -148,7 +149,14 @@ void EscapeDataManager::setPlayTitleNum(int index) {
 const ValueMap& EscapeDataManager::packagedCatalogue() {
     if (!catalogueLoaded_) {
         catalogueLoaded_ = true;
-        catalogue_ = files().getValueMapFromFile(std::string(kCatalogueFolder) + kCatalogueFile);
+        const std::string path = std::string(kCatalogueFolder) + kCatalogueFile;
+        engine::PlistReadResult read = files().readPlist(path, Value::Type::MAP);
+        if (read.status == engine::PlistStatus::Missing)
+            TitleDataCheck::reportMissing(path);
+        if (read.status == engine::PlistStatus::Ok) {
+            catalogue_ = std::move(read.value.mutableMap());
+            TitleDataCheck::checkCatalogue(path, catalogue_);
+        }
     }
     return catalogue_;
 }
