@@ -1059,13 +1059,13 @@ void MainSprite::manageSwitch(const std::string& key, Callback next) {
     const ValueMap group = data()->getCustomSupplementsMap("switch");
     if (flagSet(intOf(group, "disableFlagID")))
         return;
-    const int index = indexFrom(key, 7);
-    if (index >= static_cast<int>(switchList.size()))
+    SwitchSprite* piece = pieceAt(switchList, indexFrom(key, 7), key);
+    if (!piece)
         return;
     RefPtr<engine::LayerColor> layer(addActionLayer());
     const RefPtr<MainSprite> self(this);
     const Value answer = valueAt(group, "answer");
-    switchList[index]->switching([self, layer, answer, next](engine::Ref*) {
+    piece->switching([self, layer, answer, next](engine::Ref*) {
         self->liftActionLayer(layer.get());
         joinPasscode(self->switchList, [](SwitchSprite* each) {
             return each->getEnabled() ? format("%d", each->getIndex()) : std::string();
