@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "CountUpLabel.h"
 #include "DataFixture.h"
 #include "DataManager.h"
 #include "EscapeDataManager.h"
@@ -138,4 +140,37 @@ TEST_F(TitleDataBoundsTest, AtlasCountIsCutToTheSettingsLimit) {
         EXPECT_EQ(capture.count(cut), c.expected < c.count.asInt() ? 2 : 0) << c.name;
     }
     engine::Settings::getInstance()->set("AtlasLimit", "");
+}
+
+// A dial's "fontSize" is a fraction of its owner's width and sizes the pictures of its glyphs: one
+// above the owner's width is cut to it, with a line naming the file and the key.
+TEST_F(TitleDataBoundsTest, DialFontSizeIsCutToTheOwnersWidth) {
+    struct Case {
+        const char* name;
+        Value fontSize;
+        CountLabelType type;
+        float expected;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a usual size", Value(0.08), CountLabelTypeView, 0.08f * 640, nullptr},
+        {"the owner's width", Value(1.0), CountLabelTypeView, 640, nullptr},
+        {"a hundred widths", Value(100.0), CountLabelTypeView, 640,
+         "back.plist: a dial's \"fontSize\" 100 is above 1"},
+        {"in the close-up", Value(1e30), CountLabelTypePopUp, 640,
+         "item.plist: a dial's \"fontSize\" 1e+30 is above 1"},
+        {"not a number", Value(std::nan("")), CountLabelTypeView, 640,
+         "back.plist: a dial's \"fontSize\" nan is above 1"},
+    };
+    for (const Case& c : cases) {
+        testing_support::LogCapture capture;
+        const engine::RefPtr<CountUpLabel> dial(CountUpLabel::create(
+            ValueMap{{"fontSize", c.fontSize}}, Value(), engine::Size(640, 704), c.type, 0));
+        ASSERT_NE(dial.get(), nullptr) << c.name;
+        EXPECT_FLOAT_EQ(dial->getFontSize(), c.expected) << c.name;
+        if (c.line)
+            EXPECT_TRUE(capture.contains(c.line)) << c.name;
+        else
+            EXPECT_FALSE(capture.contains("\"fontSize\"")) << c.name;
+    }
 }
