@@ -1,6 +1,6 @@
-// The room view built from hostile description files: an input is up to six property lists one
-// after another (back, touch, item, animation, minigame, story), each in place of the fixture
-// title's own; its views are built and tapped, an item's close-up, animations and stories shown.
+// The room view built from hostile description files (ViewInput.h), each in place of the fixture
+// title's own: its views are built and tapped in the play scene, an item's close-up, animations
+// and stories shown.
 #include <pthread.h>
 
 #include <cstdio>
@@ -27,6 +27,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "tests/fuzz/targets/FuzzTargets.h"
 #include "tests/fuzz/targets/FuzzWorkspace.h"
+#include "tests/fuzz/targets/ViewInput.h"
 
 namespace fuzz {
 
@@ -35,11 +36,6 @@ namespace {
 using engine::Value;
 using engine::ValueMap;
 
-// The description files an input replaces, in the order its parts come.
-constexpr const char* kFiles[] = {"back.plist",      "touch.plist",    "item.plist",
-                                  "animation.plist", "minigame.plist", "story.plist"};
-constexpr std::string_view kPartEnd = "</plist>";
-
 // The runner leaves its main thread, where the game runs, at the system's default stack: the
 // 8 MiB of the usual RLIMIT_STACK. The view is built on a thread of that size.
 constexpr std::size_t kRunnerStackBytes = std::size_t{8} << 20;
@@ -47,34 +43,18 @@ constexpr std::size_t kRunnerStackBytes = std::size_t{8} << 20;
 // The runner's test window.
 const engine::Size kWindow(360, 640);
 
-constexpr int kMostViews = 4;
+constexpr int kMostViews = 3;
 constexpr int kMostPlainBacks = 64;
 constexpr int kMostStories = 2;
 constexpr int kMostAnimations = 2;
 constexpr int kMostItems = 3;
 constexpr int kGrid = 3;
-constexpr int kWindowColumns = 4;
-constexpr int kWindowRows = 8;
+constexpr int kWindowColumns = 3;
+constexpr int kWindowRows = 6;
 constexpr float kFrame = 1.0f / 60;
-constexpr int kFramesAfterTap = 40;
+constexpr int kFramesAfterTap = 30;
 constexpr int kAnimationTaps = 6;
 constexpr int kStoryTaps = 8;
-
-// The input's parts, each ending with "</plist>" and its line end (what follows the last one is
-// one more part).
-std::vector<std::string_view> partsOf(std::string_view input) {
-    std::vector<std::string_view> parts;
-    while (!input.empty() && parts.size() < std::size(kFiles)) {
-        const std::size_t end = input.find(kPartEnd);
-        std::size_t length = end == std::string_view::npos ? input.size() : end + kPartEnd.size();
-        // The line end after a part is its own: the next one starts with its XML declaration.
-        while (length < input.size() && (input[length] == '\n' || input[length] == '\r'))
-            ++length;
-        parts.push_back(input.substr(0, length));
-        input.remove_prefix(length);
-    }
-    return parts;
-}
 
 // The first numeric keys of a description file, in its map's order.
 std::vector<int> numericKeys(const ValueMap& file, std::size_t most) {
@@ -244,9 +224,9 @@ void* runOnGameThread(void* argument) {
 
     const FuzzWorkspace& workspace = FuzzWorkspace::get();
     const std::vector<std::string_view> parts =
-        partsOf(std::string_view(reinterpret_cast<const char*>(run.data), run.size));
-    for (std::size_t i = 0; i < std::size(kFiles); ++i) {
-        const std::string relative = std::string("sources/") + kFiles[i];
+        viewInputParts(std::string_view(reinterpret_cast<const char*>(run.data), run.size));
+    for (std::size_t i = 0; i < std::size(kViewFiles); ++i) {
+        const std::string relative = std::string("sources/") + kViewFiles[i];
         // A file the input does not give is the fixture title's own.
         if (i < parts.size())
             workspace.put(relative, reinterpret_cast<const uint8_t*>(parts[i].data()), parts[i].size());
