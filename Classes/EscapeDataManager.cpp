@@ -707,7 +707,10 @@ void EscapeDataManager::deleteResourceDataOfPlayTitle() {
 }
 
 void EscapeDataManager::deleteAllResourceData() {
-    for (int i = 0; static_cast<std::size_t>(i) < getTitleDataVector().size(); ++i) {
+    // The list's size is read in place: a copy of the whole catalogue per title would make a long
+    // one take the square of its length.
+    const std::size_t count = std::min<std::size_t>(titleList().size(), INT_MAX);
+    for (int i = 0; static_cast<std::size_t>(i) < count; ++i) {
         const std::string key = getTitleNameWithIndex(i);
         engine::log("%sリソースが存在しているかどうか%d", key.c_str(), isExistTitleResource(i) ? 1 : 0);
         if (isExistTitleResource(i))
