@@ -12,6 +12,7 @@
 #include "DataFixture.h"
 #include "DataManager.h"
 #include "EscapeDataManager.h"
+#include "OrderSprite.h"
 #include "TopMenuSprite.h"
 #include "engine/base/Ref.h"
 #include "engine/event/EventCustom.h"
@@ -172,5 +173,22 @@ TEST_F(TitleDataBoundsTest, DialFontSizeIsCutToTheOwnersWidth) {
             EXPECT_TRUE(capture.contains(c.line)) << c.name;
         else
             EXPECT_FALSE(capture.contains("\"fontSize\"")) << c.name;
+    }
+}
+
+// A z order from title data past the int range stops at the range's end (a real one is cut
+// toward zero), where converting the real was undefined and put the piece below everything.
+TEST_F(TitleDataBoundsTest, OrderingPieceZPastTheIntRangeStopsAtItsEnd) {
+    struct Case {
+        Value zOrder;
+        int expected;
+    };
+    const Case cases[] = {{Value(2.5), 2}, {Value("7"), 7}, {Value(1e10), INT_MAX}, {Value(-1e10), INT_MIN}};
+    for (const Case& c : cases) {
+        const ValueMap entry{{"index", Value(ValueMap{{"default", Value(0)}})}, {"zOrder", c.zOrder}};
+        const engine::RefPtr<OrderSprite> piece(
+            OrderSprite::create(entry, Value(), "order", 0, engine::Size(640, 704)));
+        ASSERT_NE(piece.get(), nullptr) << c.zOrder.asString();
+        EXPECT_EQ(piece->getLocalZOrder(), c.expected) << c.zOrder.asString();
     }
 }
