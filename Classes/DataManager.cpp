@@ -78,17 +78,6 @@ std::string decimal(int number) {
     return std::to_string(number);
 }
 
-// A text that reads as a number the way a value's text reads: blanks, a sign, then a digit.
-bool isNumericText(const Value& value) {
-    if (value.getType() != Value::Type::STRING)
-        return false;
-    const std::string text = value.asString();
-    size_t position = text.find_first_not_of(" \t\n\v\f\r");
-    if (position != std::string::npos && (text[position] == '+' || text[position] == '-'))
-        ++position;
-    return position < text.size() && text[position] >= '0' && text[position] <= '9';
-}
-
 // Times and counts read from a damaged save file stop at their bounds instead of wrapping round.
 int64_t addedWithinBounds(int64_t a, int64_t b) {
     int64_t sum = 0;
@@ -348,7 +337,7 @@ bool DataManager::isExistItemData() {
 void DataManager::loadItemData() {
     const Value stored = readSaveFile(kItemFile, Value::Type::VECTOR);
     for (const Value& element : stored.asValueVector()) {
-        if (!element.isNumber() && !isNumericText(element)) {
+        if (!TitleDataCheck::readsAsNumber(element)) {
             engine::log("アイテムデータに数値でない要素があるので読み飛ばします。");
             continue;
         }

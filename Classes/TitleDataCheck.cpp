@@ -51,14 +51,6 @@ const char* typeName(const Value& value) {
     }
 }
 
-// Text that reads as a number the way the values read it: blanks, a sign, then a digit.
-bool isNumericText(const std::string& text) {
-    std::size_t position = text.find_first_not_of(" \t\n\v\f\r");
-    if (position != std::string::npos && (text[position] == '+' || text[position] == '-'))
-        ++position;
-    return position < text.size() && text[position] >= '0' && text[position] <= '9';
-}
-
 bool fits(const Value& value, Kind kind) {
     const Value::Type type = value.getType();
     switch (kind) {
@@ -69,7 +61,7 @@ bool fits(const Value& value, Kind kind) {
         case Kind::Text:
             return type == Value::Type::STRING;
         case Kind::Number:
-            return value.isNumber() || (type == Value::Type::STRING && isNumericText(value.asString()));
+            return TitleDataCheck::readsAsNumber(value);
         case Kind::TextOrNumber:
             return type == Value::Type::STRING || value.isNumber();
         case Kind::Boolean:
@@ -282,6 +274,18 @@ void TitleDataCheck::checkSaveFile(const std::string& file, const Value& root) {
         check.at(map, "", "recordlastplayversion", Kind::TextOrNumber);
         check.at(map, "", "recordpremovie", Kind::Boolean);
     }
+}
+
+bool TitleDataCheck::readsAsNumber(const Value& value) {
+    if (value.isNumber())
+        return true;
+    if (value.getType() != Value::Type::STRING)
+        return false;
+    const std::string text = value.asString();
+    std::size_t position = text.find_first_not_of(" \t\n\v\f\r");
+    if (position != std::string::npos && (text[position] == '+' || text[position] == '-'))
+        ++position;
+    return position < text.size() && text[position] >= '0' && text[position] <= '9';
 }
 
 void TitleDataCheck::reportMissing(const std::string& path) {

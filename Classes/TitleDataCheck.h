@@ -18,6 +18,9 @@ public:
     // The values of a save file, by its name ("flagData.plist").
     static void checkSaveFile(const std::string& file, const engine::Value& root);
 
+    // A number, or a text that reads as one the way a value's text does (blanks, a sign, a digit).
+    static bool readsAsNumber(const engine::Value& value);
+
     // A line naming a description file that is missing: it reads as empty.
     static void reportMissing(const std::string& path);
 };
