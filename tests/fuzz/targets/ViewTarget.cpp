@@ -1,8 +1,6 @@
 // The room view built from hostile description files (ViewInput.h), each in place of the fixture
 // title's own: its views are built and tapped in the play scene, an item's close-up, animations
-// and stories shown.
-#include <pthread.h>
-
+// and stories shown, on the thread of the runner's stack, which plays the engine's main thread.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,6 +25,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "tests/fuzz/targets/FuzzTargets.h"
 #include "tests/fuzz/targets/FuzzWorkspace.h"
+#include "tests/fuzz/targets/RunnerStack.h"
 #include "tests/fuzz/targets/ViewInput.h"
 
 namespace fuzz {
@@ -35,10 +34,6 @@ namespace {
 
 using engine::Value;
 using engine::ValueMap;
-
-// The runner leaves its main thread, where the game runs, at the system's default stack: the
-// 8 MiB of the usual RLIMIT_STACK. The view is built on a thread of that size.
-constexpr std::size_t kRunnerStackBytes = std::size_t{8} << 20;
 
 // The runner's test window.
 const engine::Size kWindow(360, 640);
@@ -204,13 +199,7 @@ void playTheInput(bool minigame, bool opening) {
     }
 }
 
-struct Run {
-    const uint8_t* data;
-    std::size_t size;
-};
-
-void* runOnGameThread(void* argument) {
-    const Run& run = *static_cast<const Run*>(argument);
+void playOnTheGameThread(const uint8_t* data, std::size_t size) {
     engine::markMainThread();
     // Without a Java side every bridge call finds its method missing; only those failures pass.
     const engine::AssertHandler previous =
@@ -224,7 +213,7 @@ void* runOnGameThread(void* argument) {
 
     const FuzzWorkspace& workspace = FuzzWorkspace::get();
     const std::vector<std::string_view> parts =
-        viewInputParts(std::string_view(reinterpret_cast<const char*>(run.data), run.size));
+        viewInputParts(std::string_view(reinterpret_cast<const char*>(data), size));
     for (std::size_t i = 0; i < std::size(kViewFiles); ++i) {
         const std::string relative = std::string("sources/") + kViewFiles[i];
         // A file the input does not give is the fixture title's own.
@@ -235,27 +224,15 @@ void* runOnGameThread(void* argument) {
     }
     startAfresh();
     // Two bits of the input choose the minigame and the opening story.
-    playTheInput(run.size % 2 == 1, run.size / 2 % 2 == 1);
+    playTheInput(size % 2 == 1, size / 2 % 2 == 1);
     startAfresh();
-
     engine::setAssertHandler(previous);
-    return nullptr;
 }
 
 }  // namespace
 
 void viewTarget(const uint8_t* data, std::size_t size) {
-    Run run{data, size};
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, kRunnerStackBytes);
-    pthread_t thread;
-    if (pthread_create(&thread, &attributes, runOnGameThread, &run) != 0) {
-        std::perror("escape fuzz: cannot start the game thread");
-        std::abort();
-    }
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
+    runOnRunnerStack([data, size] { playOnTheGameThread(data, size); });
     // The caller's thread is the engine's again, for the other targets.
     engine::markMainThread();
 }
