@@ -124,11 +124,14 @@ void playView() {
     }
     auto* game =
         scene->getChildrenCount() > 0 ? dynamic_cast<GameScene*>(scene->getChildren().front()) : nullptr;
-    const engine::RefPtr<MainSprite> view(game ? game->getMainSprite() : nullptr);
-    if (!view || !view->getParent())
+    if (!game)
         return;
     const engine::Rect viewRect = game->getMainRect();
     for (int animationID : numericKeys(play->getPlistMapWithKey("animation.plist"), kMostAnimations)) {
+        // A tap may have swapped the view, or the clear scene replaced the play scene.
+        const engine::RefPtr<MainSprite> view(game->getMainSprite());
+        if (!view || !view->getParent() || director->getRunningScene() != scene.get())
+            return;
         const Value entry = play->getAnimationData(animationID);
         if (AnimateLayer* animation =
                 AnimateLayer::create(entry.asValueMap(), viewRect, view.get(), [](engine::Ref*) {})) {
