@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -678,7 +679,25 @@ private:
 
     bool failNestedTooDeep() { return fail("nested deeper than %zu", kMaxDepth); }
 
+    // Most integers are a few decimal digits, read here at once; blanks, a sign, hexadecimal and
+    // the edges of 64 bits go the careful way.
     bool readInteger(std::string_view text) {
+        if (!text.empty() && text.size() <= 18) {
+            long long number = 0;
+            for (const char c : text) {
+                if (c < '0' || c > '9')
+                    return readAnyInteger(text);
+                number = number * 10 + (c - '0');
+            }
+            return push(number);
+        }
+        return readAnyInteger(text);
+    }
+
+    // An integer reads exactly from the smallest int64 up to 2^64 - 1 (as UNSIGNED past the largest
+    // int64), as plistlib and libplist read it; past either end it reads as that end with a log
+    // line, so that one number never loses a whole file.
+    [[gnu::noinline]] bool readAnyInteger(std::string_view text) {
         std::string_view digits = trimmed(text);
         bool negative = false;
         if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
@@ -693,12 +712,34 @@ private:
         uint64_t magnitude = 0;
         const auto [end, error] =
             std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
-        const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
-        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
-            magnitude > limit) {
+        if (digits.empty() || end != digits.data() + digits.size() ||
+            (error != std::errc() && error != std::errc::result_out_of_range)) {
             return fail("bad integer \"%.*s\"", static_cast<int>(text.size()), text.data());
         }
-        return push(static_cast<long long>(negative ? 0 - magnitude : magnitude));
+        constexpr uint64_t kSmallestMagnitude = uint64_t{1} << 63;  // of the smallest int64
+        if (error == std::errc::result_out_of_range || (negative && magnitude > kSmallestMagnitude)) {
+            magnitude = negative ? kSmallestMagnitude : std::numeric_limits<uint64_t>::max();
+            logPastRange(text, negative ? "-9223372036854775808" : "18446744073709551615");
+        }
+        if (negative)
+            return push(static_cast<long long>(0 - magnitude));
+        if (magnitude > static_cast<uint64_t>(std::numeric_limits<long long>::max()))
+            return push(magnitude);
+        return push(static_cast<long long>(magnitude));
+    }
+
+    // Names the key of the innermost dict entry the number lies in: its own, or its array's.
+    void logPastRange(std::string_view text, const char* readAs) {
+        const auto origin = static_cast<int>(origin_.size());
+        const auto number = static_cast<int>(text.size());
+        if (keys_.empty()) {
+            log("Plist: %.*s: the integer \"%.*s\" in the root array lies past 64 bits; read as %s", origin,
+                origin_.data(), number, text.data(), readAs);
+            return;
+        }
+        const std::string_view key = keys_.back();
+        log("Plist: %.*s: the integer \"%.*s\" of the key \"%.*s\" lies past 64 bits; read as %s", origin,
+            origin_.data(), number, text.data(), static_cast<int>(key.size()), key.data(), readAs);
     }
 
     bool readReal(std::string_view text) {
@@ -713,7 +754,44 @@ private:
             (error != std::errc() && error != std::errc::result_out_of_range)) {
             return fail("bad real \"%.*s\"", static_cast<int>(text.size()), text.data());
         }
+        if (error == std::errc::result_out_of_range)
+            result = pastRange(number);
         return push(result);
+    }
+
+    // A real that from_chars finds out of range reads as strtod, plistlib and libplist read it:
+    // past the largest double an infinity, below the smallest a zero, each with the text's sign.
+    // The power of ten of its first nonzero digit tells which, as from_chars reads every number
+    // from 1e-300 to 1e300. `number` is a whole decimal text that from_chars read.
+    static double pastRange(std::string_view number) {
+        const bool negative = number.front() == '-';
+        if (negative)
+            number.remove_prefix(1);
+        const std::size_t exponentAt = number.find_first_of("eE");
+        const std::string_view mantissa = number.substr(0, exponentAt);
+        long long exponent = 0;
+        if (exponentAt != std::string_view::npos) {
+            std::string_view written = number.substr(exponentAt + 1);
+            const bool below = !written.empty() && written.front() == '-';
+            if (!written.empty() && (written.front() == '-' || written.front() == '+'))
+                written.remove_prefix(1);
+            const auto read = std::from_chars(written.data(), written.data() + written.size(), exponent);
+            if (read.ec == std::errc::result_out_of_range)
+                exponent = std::numeric_limits<long long>::max() / 2;
+            if (below)
+                exponent = -exponent;
+        }
+        const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+        const std::size_t first = mantissa.find_first_not_of("0.");
+        long long power = 0;
+        if (first != std::string_view::npos) {
+            power = first < point ? static_cast<long long>(point - first) - 1
+                                  : static_cast<long long>(point) - static_cast<long long>(first);
+        }
+        const double magnitude = first != std::string_view::npos && power + exponent >= 0
+                                     ? std::numeric_limits<double>::infinity()
+                                     : 0.0;
+        return negative ? -magnitude : magnitude;
     }
 
     // Most reals are short decimals such as "0.125": with at most 15 digits the digits and the
@@ -830,10 +908,19 @@ bool needsNoReplacement(std::string_view text) {
     return true;
 }
 
-// The text with U+FFFD for each piece that XML 1.0 cannot carry at all, even as a reference (control
-// characters other than tab, line feed and carriage return, NUL among them; bytes that are not
-// UTF-8; surrogates; U+FFFE and U+FFFF), so that every reader can read the file and a text is
-// never cut short at a NUL. Counts the replacements.
+// The length of what one U+FFFD replaces where no carriable sequence starts: U+FFFE and U+FFFF
+// are well-formed characters and go whole; anything else is a byte that is not UTF-8 (a
+// surrogate's or a code point's past U+10FFFF among them) and goes alone.
+std::size_t uncarriableLength(std::string_view text) {
+    const bool nonCharacter = text.size() >= 3 && text[0] == '\xEF' && text[1] == '\xBF' &&
+                              (text[2] == '\xBE' || text[2] == '\xBF');
+    return nonCharacter ? 3 : 1;
+}
+
+// The text with one U+FFFD for each character that XML 1.0 cannot carry at all, even as a
+// reference (control characters other than tab, line feed and carriage return, NUL among them;
+// U+FFFE and U+FFFF), and for each byte that is not UTF-8, so that every reader can read the
+// file and a text is never cut short at a NUL. Counts the replacements.
 std::string carriable(std::string_view text, int& replaced) {
     std::string out;
     out.reserve(text.size());
@@ -846,7 +933,7 @@ std::string carriable(std::string_view text, int& replaced) {
         } else {
             out.append(text.data(), length);
         }
-        text.remove_prefix(length == 0 ? 1 : length);
+        text.remove_prefix(length == 0 ? uncarriableLength(text) : length);
     }
     return out;
 }
@@ -1031,11 +1118,11 @@ private:
     bool writeNext(Frame& frame) {
         const int depth = frame.depth + 1;
         if (frame.array) {
-            const auto begin = frame.array->begin();
             const auto end = frame.array->end();
-            for (auto element = begin + static_cast<std::ptrdiff_t>(frame.next); element != end;) {
+            std::size_t next = frame.next;
+            for (auto element = frame.array->begin() + static_cast<std::ptrdiff_t>(next); element != end;) {
                 const Value& value = *element++;
-                frame.next = static_cast<std::size_t>(element - begin);
+                frame.next = ++next;
                 out_.tabs(depth);
                 if (writeValue(value, depth))
                     return true;
@@ -1052,10 +1139,11 @@ private:
             return false;
         }
         // In map order, which is the written order while no key needs a character replaced.
-        const auto begin = frame.dict->begin();
         const auto end = frame.dict->end();
-        for (auto entry = begin + static_cast<std::ptrdiff_t>(frame.next); entry != end;) {
+        std::size_t next = frame.next;
+        for (auto entry = frame.dict->begin() + static_cast<std::ptrdiff_t>(next); entry != end;) {
             const auto& [key, value] = *entry++;
+            ++next;
             const bool plain = isPlainText(key);
             if (!plain && !needsNoReplacement(key)) {
                 goBack(frame.start);
@@ -1066,7 +1154,7 @@ private:
             }
             if (value.isNull())
                 continue;
-            frame.next = static_cast<std::size_t>(entry - begin);
+            frame.next = next;
             if (writeEntry(key, plain, value, depth))
                 return true;
         }
