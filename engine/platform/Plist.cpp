@@ -548,8 +548,11 @@ private:
                 case Element::LEAF:
                     break;
                 case Element::DICT:
+                    if (!open(tag, true))
+                        return false;
+                    break;
                 case Element::ARRAY:
-                    if (!open(tag))
+                    if (!open(tag, false))
                         return false;
                     break;
             }
@@ -622,10 +625,9 @@ private:
     }
 
     // At a dict's or an array's start tag: an empty one is its value at once, any other is opened.
-    bool open(const Tag& tag) {
+    bool open(const Tag& tag, bool dict) {
         if (open_.size() + 1 > kMaxDepth)
             return failNestedTooDeep();
-        const bool dict = tag.name.size() == 4;
         if (tag.empty) {
             if (dict)
                 return push(ValueMap());
