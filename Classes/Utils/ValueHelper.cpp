@@ -94,7 +94,7 @@ std::string ValueHelper::getDumpString(const Value& value, unsigned depth) {
         const Value* collection;
         unsigned depth;
         std::size_t next;
-        ValueMapIntKey::const_iterator intKeyNext;
+        ValueMapIntKey::const_iterator intKeyNext{};
     };
     std::string out;
     std::vector<Frame> frames;
@@ -147,34 +147,24 @@ struct Comparison {
     bool ordered = false;
     const ValueMap* mapA = nullptr;
     const ValueMap* mapB = nullptr;
+    ValueMap::const_iterator mapNext{};  // the entry of a being matched
     const ValueMapIntKey* intKeysA = nullptr;
     const ValueMapIntKey* intKeysB = nullptr;
-    ValueMapIntKey::const_iterator intKeyNext;
-    std::size_t next = 0;       // the element or entry of a being matched
+    ValueMapIntKey::const_iterator intKeyNext{};
+    std::size_t next = 0;       // the element of a being matched
     std::size_t candidate = 0;  // the element of b tried against it, when not ordered
 };
 
 Comparison ofLists(const ValueVector& a, const ValueVector& b, bool ordered) {
-    Comparison comparison;
-    comparison.listA = &a;
-    comparison.listB = &b;
-    comparison.ordered = ordered;
-    return comparison;
+    return {.listA = &a, .listB = &b, .ordered = ordered};
 }
 
 Comparison ofMaps(const ValueMap& a, const ValueMap& b) {
-    Comparison comparison;
-    comparison.mapA = &a;
-    comparison.mapB = &b;
-    return comparison;
+    return {.mapA = &a, .mapB = &b, .mapNext = a.begin()};
 }
 
 Comparison ofIntKeyMaps(const ValueMapIntKey& a, const ValueMapIntKey& b) {
-    Comparison comparison;
-    comparison.intKeysA = &a;
-    comparison.intKeysB = &b;
-    comparison.intKeyNext = a.begin();
-    return comparison;
+    return {.intKeysA = &a, .intKeysB = &b, .intKeyNext = a.begin()};
 }
 
 // Two collections of one kind; lists nested anywhere compare without regard to order.
@@ -218,6 +208,22 @@ struct Step {
     const Value* b = nullptr;
 };
 
+// Each entry of a against the entry of b under the same key.
+template <class Map>
+Step advanceEntries(typename Map::const_iterator& next, const Map& a, const Map& b,
+                    std::optional<bool> last) {
+    if (last && !*last)
+        return {false};
+    if (last)
+        ++next;
+    if (next == a.end())
+        return {true};
+    const auto found = b.find(next->first);
+    if (found == b.end())
+        return {false};
+    return {std::nullopt, &next->second, &found->second};
+}
+
 Step advance(Comparison& comparison, std::optional<bool> last) {
     if (comparison.listA) {
         // In order, element i against element i; else each element of a against those of b in
@@ -235,29 +241,9 @@ Step advance(Comparison& comparison, std::optional<bool> last) {
         const std::size_t other = comparison.ordered ? comparison.next : comparison.candidate;
         return {std::nullopt, &(*comparison.listA)[comparison.next], &(*comparison.listB)[other]};
     }
-    if (comparison.mapA) {
-        if (last && !*last)
-            return {false};
-        if (last)
-            ++comparison.next;
-        if (comparison.next == comparison.mapA->size())
-            return {true};
-        const auto& [key, value] = *(comparison.mapA->begin() + static_cast<std::ptrdiff_t>(comparison.next));
-        const auto found = comparison.mapB->find(key);
-        if (found == comparison.mapB->end())
-            return {false};
-        return {std::nullopt, &value, &found->second};
-    }
-    if (last && !*last)
-        return {false};
-    if (last)
-        ++comparison.intKeyNext;
-    if (comparison.intKeyNext == comparison.intKeysA->end())
-        return {true};
-    const auto found = comparison.intKeysB->find(comparison.intKeyNext->first);
-    if (found == comparison.intKeysB->end())
-        return {false};
-    return {std::nullopt, &comparison.intKeyNext->second, &found->second};
+    if (comparison.mapA)
+        return advanceEntries(comparison.mapNext, *comparison.mapA, *comparison.mapB, last);
+    return advanceEntries(comparison.intKeyNext, *comparison.intKeysA, *comparison.intKeysB, last);
 }
 
 bool compare(const Comparison& first) {

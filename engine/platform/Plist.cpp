@@ -1217,40 +1217,42 @@ private:
     }
 
     bool openDict(const ValueMap& map, int depth) {
-        if (map.empty()) {
-            out_.put("<dict/>\n");
+        Frame* frame = openDictFrame(map.empty(), depth);
+        if (!frame)
             return false;
-        }
-        Frame& frame = openDictFrame(depth);
-        frame.dict = &map;
+        frame->dict = &map;
         if (std::find(mapsWithReplacedKeys_.begin(), mapsWithReplacedKeys_.end(), &map) !=
             mapsWithReplacedKeys_.end())
-            listReplacedKeys(frame);
+            listReplacedKeys(*frame);
         return true;
     }
 
     bool openIntKeyDict(const ValueMapIntKey& map, int depth) {
-        if (map.empty()) {
-            out_.put("<dict/>\n");
+        Frame* frame = openDictFrame(map.empty(), depth);
+        if (!frame)
             return false;
-        }
-        Frame& frame = openDictFrame(depth);
-        frame.isListed = true;
+        frame->isListed = true;
         for (const auto& [key, value] : map) {
             if (!value.isNull())
-                frame.listed.emplace_back(std::to_string(key), &value);
+                frame->listed.emplace_back(std::to_string(key), &value);
         }
         // Text keys sort as text, so "10" comes before "9".
-        std::sort(frame.listed.begin(), frame.listed.end());
+        std::sort(frame->listed.begin(), frame->listed.end());
         return true;
     }
 
-    Frame& openDictFrame(int depth) {
+    // The frame of a dict whose start tag is written, or none when the dict is empty and written
+    // whole.
+    Frame* openDictFrame(bool empty, int depth) {
+        if (empty) {
+            out_.put("<dict/>\n");
+            return nullptr;
+        }
         out_.put("<dict>\n");
         Frame& frame = frames_.emplace_back();
         frame.depth = depth;
         frame.start = {out_.size(), replaced_, clashes_};
-        return frame;
+        return &frame;
     }
 
     void goBack(const Mark& mark) {

@@ -3,15 +3,13 @@
 // that thread about 1 MiB of stack, where a reader costing a call per level once gave out at 110
 // levels (AddressSanitizer) without a report.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/support/CommandOutput.h"
 #include "tests/support/NestingBound.h"
 #include "tests/support/UniqueFolder.h"
 
@@ -42,18 +40,11 @@ TEST(RunnerNesting, ACatalogueAndAViewNestedToTheBoundStartTheGame) {
                "<key>nesting</key>" + testing_support::nestedPlistValue(kNestingBound - 2));
     std::ofstream(folder / "script.txt") << "wait 7\ntapf 0.5 0.4\nwait 1\nstate\nquit\n";
 
-    const std::string command = std::string(ESCAPE_RUNNER_PATH) + " --data " + data.string() +
-                                " --writable " + (folder / "writable").string() + " --script " +
-                                (folder / "script.txt").string() + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe))
-        output += buffer.data();
-    const int status = pclose(pipe);
+    const auto [exitCode, output] = testing_support::runCommand(
+        std::string(ESCAPE_RUNNER_PATH) + " --data " + data.string() + " --writable " +
+        (folder / "writable").string() + " --script " + (folder / "script.txt").string() + " 2>&1");
 
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << output;
+    ASSERT_EQ(exitCode, 0) << output;
     EXPECT_EQ(output.find("Plist: cannot read"), std::string::npos) << output;
     EXPECT_NE(output.find("パスはsources/back.plist"), std::string::npos) << output;
     EXPECT_NE(output.find("{\"scenes\": [\"GameScene\"], \"nowBack\": 1,"), std::string::npos) << output;
