@@ -200,46 +200,51 @@ bool isEqualLeaf(const Value& a, const Value& b) {
     return a.getType() != Value::Type::UNSIGNED && a == b;
 }
 
+// The answer for a pair of values or collections, or none yet.
+enum class Answer { NONE, EQUAL, UNEQUAL };
+
+Answer answerOf(bool equal) {
+    return equal ? Answer::EQUAL : Answer::UNEQUAL;
+}
+
 // What a comparison needs next, given the answer for the pair it asked for last (none at its
 // start): its own answer, or a pair of values to compare.
 struct Step {
-    std::optional<bool> answer;
+    Answer answer;
     const Value* a = nullptr;
     const Value* b = nullptr;
 };
 
 // Each entry of a against the entry of b under the same key.
 template <class Map>
-Step advanceEntries(typename Map::const_iterator& next, const Map& a, const Map& b,
-                    std::optional<bool> last) {
-    if (last && !*last)
-        return {false};
-    if (last)
+Step advanceEntries(typename Map::const_iterator& next, const Map& a, const Map& b, Answer last) {
+    if (last == Answer::UNEQUAL)
+        return {Answer::UNEQUAL};
+    if (last == Answer::EQUAL)
         ++next;
     if (next == a.end())
-        return {true};
+        return {Answer::EQUAL};
     const auto found = b.find(next->first);
     if (found == b.end())
-        return {false};
-    return {std::nullopt, &next->second, &found->second};
+        return {Answer::UNEQUAL};
+    return {Answer::NONE, &next->second, &found->second};
 }
 
-Step advance(Comparison& comparison, std::optional<bool> last) {
+Step advance(Comparison& comparison, Answer last) {
     if (comparison.listA) {
         // In order, element i against element i; else each element of a against those of b in
         // turn, up to the first that matches (repeats are not counted).
-        if (last) {
-            if (*last) {
-                ++comparison.next;
-                comparison.candidate = 0;
-            } else if (comparison.ordered || ++comparison.candidate == comparison.listB->size()) {
-                return {false};
-            }
+        if (last == Answer::EQUAL) {
+            ++comparison.next;
+            comparison.candidate = 0;
+        } else if (last == Answer::UNEQUAL &&
+                   (comparison.ordered || ++comparison.candidate == comparison.listB->size())) {
+            return {Answer::UNEQUAL};
         }
         if (comparison.next == comparison.listA->size())
-            return {true};
+            return {Answer::EQUAL};
         const std::size_t other = comparison.ordered ? comparison.next : comparison.candidate;
-        return {std::nullopt, &(*comparison.listA)[comparison.next], &(*comparison.listB)[other]};
+        return {Answer::NONE, &(*comparison.listA)[comparison.next], &(*comparison.listB)[other]};
     }
     if (comparison.mapA)
         return advanceEntries(comparison.mapNext, *comparison.mapA, *comparison.mapB, last);
@@ -250,24 +255,24 @@ bool compare(const Comparison& first) {
     if (!sameSize(first))
         return false;
     std::vector<Comparison> open{first};
-    std::optional<bool> last;
+    Answer last = Answer::NONE;
     for (;;) {
         const Step step = advance(open.back(), last);
-        if (step.answer) {
+        if (step.answer != Answer::NONE) {
             open.pop_back();
             if (open.empty())
-                return *step.answer;
+                return step.answer == Answer::EQUAL;
             last = step.answer;
             continue;
         }
         const std::optional<Comparison> nested = collectionsOf(*step.a, *step.b);
         if (!nested) {
-            last = isEqualLeaf(*step.a, *step.b);
+            last = answerOf(isEqualLeaf(*step.a, *step.b));
         } else if (!sameSize(*nested)) {
-            last = false;
+            last = Answer::UNEQUAL;
         } else {
             open.push_back(*nested);
-            last.reset();
+            last = Answer::NONE;
         }
     }
 }
