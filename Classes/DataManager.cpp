@@ -10,6 +10,7 @@
 
 #include "Common.h"
 #include "EscapeDataManager.h"
+#include "TitleDataCheck.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -72,17 +73,6 @@ EscapeDataManager& titles() {
 
 std::string decimal(int number) {
     return std::to_string(number);
-}
-
-// A text that reads as a number the way a value's text reads: blanks, a sign, then a digit.
-bool isNumericText(const Value& value) {
-    if (value.getType() != Value::Type::STRING)
-        return false;
-    const std::string text = value.asString();
-    size_t position = text.find_first_not_of(" \t\n\v\f\r");
-    if (position != std::string::npos && (text[position] == '+' || text[position] == '-'))
-        ++position;
-    return position < text.size() && text[position] >= '0' && text[position] <= '9';
 }
 
 // Times and counts read from a damaged save file stop at their bounds instead of wrapping round.
@@ -190,8 +180,10 @@ Value DataManager::readSaveFileAtPath(const std::string& path, Value::Type root)
     if (path.empty())
         return empty;
     engine::PlistReadResult result = files().readPlist(path, root);
-    if (result.status == engine::PlistStatus::Ok)
+    if (result.status == engine::PlistStatus::Ok) {
+        TitleDataCheck::checkSaveFile(path.substr(path.rfind('/') + 1), result.value);
         return std::move(result.value);
+    }
     if (result.status == engine::PlistStatus::Unreadable) {
         const std::string aside = path + ".corrupt";
         files().removeFile(aside);
@@ -241,7 +233,14 @@ void DataManager::dispatchEvent(const char* name, void* userData) {
 
 // ---- loading and resetting --------------------------------------------------------------------
 
+void DataManager::sweepSaveFolder() {
+    // A load or write sweeps beside its own file only: what killed writes of the other saves
+    // left (a title record, the saves a new game deletes) would wait for their next write.
+    files().sweepStaleTemporariesInFolder(titles().getPlayTitleDataDirWithFile(""));
+}
+
 void DataManager::loadAllData() {
+    sweepSaveFolder();
     loadItemData();
     loadFlagData();
     loadOtherFlagData();
@@ -264,6 +263,7 @@ void DataManager::resetAllData(bool deleteFiles) {
     plistCache.clear();
     if (!deleteFiles)
         return;
+    sweepSaveFolder();
     // Released hints and title records outlive a new game.
     for (const char* file : {kFlagFile, kItemFile, kMinigameFile, kOtherFlagFile, kRecordFile}) {
         const std::string path = titles().getPlayTitleDataDirWithFile(file);
@@ -334,7 +334,7 @@ bool DataManager::isExistItemData() {
 void DataManager::loadItemData() {
     const Value stored = readSaveFile(kItemFile, Value::Type::VECTOR);
     for (const Value& element : stored.asValueVector()) {
-        if (!element.isNumber() && !isNumericText(element)) {
+        if (!TitleDataCheck::readsAsNumber(element)) {
             engine::log("アイテムデータに数値でない要素があるので読み飛ばします。");
             continue;
         }
@@ -401,6 +401,20 @@ bool DataManager::getEnableFlagWithFlagIDs(ValueVector flagIDs) {
         }
     }
     return true;
+}
+
+bool DataManager::getEnableFlagBetweenFlagIDs(int64_t first, int64_t last) {
+    first = std::max<int64_t>(first, 1);
+    for (const auto& [key, value] : enableFlags) {
+        if (!value.asBool())
+            continue;
+        // Only a key a lookup by ID would find: the plain decimal of an int.
+        const int64_t flagID = engine::parseLeadingInteger(key);
+        if (flagID >= first && flagID <= last && flagID <= INT32_MAX &&
+            key == decimal(static_cast<int>(flagID)))
+            return true;
+    }
+    return false;
 }
 
 bool DataManager::isExistFlagData() {
@@ -483,8 +497,19 @@ const std::shared_ptr<const ValueMap>& DataManager::cachedPlistFile(const char* 
         return cached->second;
     const std::string path = titles().getPlayTitleResourceDirWithFile(name.c_str());
     engine::log("パスは%s", path.c_str());
-    return plistCache.emplace(name, std::make_shared<const ValueMap>(files().getValueMapFromFile(path)))
+    return plistCache.emplace(name, std::make_shared<const ValueMap>(readTitleFile(path, name)))
         .first->second;
+}
+
+ValueMap DataManager::readTitleFile(const std::string& path, const std::string& name) {
+    engine::PlistReadResult result = files().readPlist(path, Value::Type::MAP);
+    // The reader itself names a file it cannot read.
+    if (result.status == engine::PlistStatus::Missing)
+        TitleDataCheck::reportMissing(path);
+    if (result.status != engine::PlistStatus::Ok)
+        return {};
+    TitleDataCheck::checkDescriptionFile(name, result.value.asValueMap());
+    return std::move(result.value.mutableMap());
 }
 
 const ValueMap& DataManager::cachedPlist(const char* file) {
@@ -600,7 +625,7 @@ std::string DataManager::getBgmName(bool ending) {
 std::string DataManager::getColorCodeData(std::string colourName) {
     if (!colorTableLoaded_) {
         colorTableLoaded_ = true;
-        colorTable_ = files().getValueMapFromFile(kColorFile);
+        colorTable_ = readTitleFile(kColorFile, kColorFile);
     }
     return engine::valueAt(colorTable_, colourName).asString();
 }
@@ -625,7 +650,7 @@ std::string DataManager::getHashTag() {
 std::string DataManager::getSystemMessage(std::string key) {
     if (!systemMessagesLoaded_) {
         systemMessagesLoaded_ = true;
-        systemMessages_ = files().getValueMapFromFile(kSystemMessageFile);
+        systemMessages_ = readTitleFile(kSystemMessageFile, kSystemMessageFile);
     }
     const Value& message = engine::valueAt(systemMessages_, key);
     return Common::localize(message["en"].asString(), message["ja"].asString(), message["ch"].asString(),
@@ -635,7 +660,7 @@ std::string DataManager::getSystemMessage(std::string key) {
 // ---- hints ------------------------------------------------------------------------------------
 
 ValueMap DataManager::readHintTable() {
-    return files().getValueMapFromFile(titles().getPlayTitleResourceDirWithFile(kHintFile));
+    return readTitleFile(titles().getPlayTitleResourceDirWithFile(kHintFile), kHintFile);
 }
 
 int DataManager::getFlagIDForHint() {
