@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 
 namespace engine {
 namespace {
@@ -75,24 +76,6 @@ bool startsWith(const char* at, const char* end, std::string_view prefix) {
            std::memcmp(at, prefix.data(), prefix.size()) == 0;
 }
 
-void appendUtf8(std::string& out, uint32_t codePoint) {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | codePoint >> 6);
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | codePoint >> 12);
-        out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | codePoint >> 18);
-        out += static_cast<char>(0x80 | (codePoint >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
-
 // UTF-16 (after its byte order mark) as UTF-8, or nothing when a surrogate is unpaired or a unit
 // is cut short.
 std::optional<std::string> utf16ToUtf8(std::string_view bytes, bool littleEndian) {
@@ -118,7 +101,7 @@ std::optional<std::string> utf16ToUtf8(std::string_view bytes, bool littleEndian
             codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
             i += 2;
         }
-        appendUtf8(out, codePoint);
+        Utf8::append(out, codePoint);
     }
     return out;
 }
@@ -449,7 +432,7 @@ private:
             if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
                 codePoint == 0 || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
                 return failAt("a bad character reference");
-            appendUtf8(out, codePoint);
+            Utf8::append(out, codePoint);
             at_ += semicolon + 1;
             return true;
         }
@@ -867,31 +850,13 @@ private:
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
 
-// The length of the well-formed UTF-8 sequence at the start of `text` whose code point XML 1.0
-// can carry (no surrogate, no U+FFFE or U+FFFF, nothing past U+10FFFF), or 0.
-std::size_t carriableSequenceLength(std::string_view text) {
-    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const auto continuation = [&](std::size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return continuation(1) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        if (!continuation(1) || !continuation(2))
-            return 0;
-        const unsigned codePoint = (lead & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
-        const bool fits =
-            codePoint >= 0x800 && (codePoint < 0xD800 || codePoint > 0xDFFF) && codePoint < 0xFFFE;
-        return fits ? 3 : 0;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        if (!continuation(1) || !continuation(2) || !continuation(3))
-            return 0;
-        const unsigned codePoint = (lead & 0x07u) << 18 | (byte(1) & 0x3Fu) << 12 | (byte(2) & 0x3Fu) << 6;
-        return codePoint >= 0x10000 && codePoint <= 0x10FFFF ? 4 : 0;
-    }
-    return 0;
+// Whether XML 1.0 can carry the character in a text at all, even as a reference: not a control
+// character other than tab, line feed and carriage return (NUL among them), not U+FFFE or U+FFFF.
+bool isCarriable(const Utf8::Sequence& sequence) {
+    const char32_t c = sequence.codePoint;
+    if (!sequence.wellFormed || c == 0xFFFE || c == 0xFFFF)
+        return false;
+    return c >= 0x20 || c == '\t' || c == '\n' || c == '\r';
 }
 
 bool needsNoReplacement(std::string_view text) {
@@ -902,40 +867,31 @@ bool needsNoReplacement(std::string_view text) {
             text.remove_prefix(1);
             continue;
         }
-        const std::size_t length = carriableSequenceLength(text);
-        if (length == 0 || (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'))
+        const Utf8::Sequence sequence = Utf8::decode(text);
+        if (!isCarriable(sequence))
             return false;
-        text.remove_prefix(length);
+        text.remove_prefix(sequence.length);
     }
     return true;
 }
 
-// The length of what one U+FFFD replaces where no carriable sequence starts: U+FFFE and U+FFFF
-// are well-formed characters and go whole; anything else is a byte that is not UTF-8 (a
-// surrogate's or a code point's past U+10FFFF among them) and goes alone.
-std::size_t uncarriableLength(std::string_view text) {
-    const bool nonCharacter = text.size() >= 3 && text[0] == '\xEF' && text[1] == '\xBF' &&
-                              (text[2] == '\xBE' || text[2] == '\xBF');
-    return nonCharacter ? 3 : 1;
-}
-
-// The text with one U+FFFD for each character that XML 1.0 cannot carry at all, even as a
-// reference (control characters other than tab, line feed and carriage return, NUL among them;
-// U+FFFE and U+FFFF), and for each byte that is not UTF-8, so that every reader can read the
-// file and a text is never cut short at a NUL. Counts the replacements.
+// The text with one U+FFFD for each character that XML cannot carry and for each byte that is
+// not UTF-8, so that every reader can read the file and a text is never cut short at a NUL.
+// Counts the replacements. U+FFFE and U+FFFF are well-formed characters and go whole; a sequence
+// that is not well formed (a surrogate's or a code point's past U+10FFFF among them) goes a byte
+// at a time, each byte its own U+FFFD.
 std::string carriable(std::string_view text, int& replaced) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
-        const char c = text.front();
-        const std::size_t length = carriableSequenceLength(text);
-        if (length == 0 || (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
+        const Utf8::Sequence sequence = Utf8::decode(text);
+        if (isCarriable(sequence)) {
+            out.append(text.data(), sequence.length);
+        } else {
             out += kReplacementCharacter;
             ++replaced;
-        } else {
-            out.append(text.data(), length);
         }
-        text.remove_prefix(length == 0 ? uncarriableLength(text) : length);
+        text.remove_prefix(sequence.wellFormed ? sequence.length : 1);
     }
     return out;
 }
