@@ -140,9 +140,9 @@ void AnimateLayer::addWhiteBack(StepGroups& groups) {
 }
 
 void AnimateLayer::fadeOutChildrenNamedForStep(int step, StepGroups& groups) {
+    if (!node)
+        return;
     for (const engine::Value& childName : entryOf(imagesRemove, step).asValueVector()) {
-        if (!node)
-            continue;
         const std::string name = childName.asString();
         engine::log("リム%s", name.c_str());
         engine::Node* child = node->getChildByName(name);
