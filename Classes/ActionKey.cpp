@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/Value.h"
+
 bool ActionKey::isWhole(const std::string& key, const char* name) {
     return key == name;
 }
@@ -21,4 +23,17 @@ std::string ActionKey::argument(const std::string& key, const char* prefix) {
 
 int ActionKey::digitArgument(const std::string& key, const char* prefix) {
     return std::atoi(argument(key, prefix).c_str());
+}
+
+int ActionKey::numberArgument(const std::string& key, const char* prefix) {
+    const std::size_t position = std::strlen(prefix) + 1;
+    if (position >= key.size())
+        return 0;
+    return static_cast<int>(engine::parseLeadingInteger(std::string_view(key).substr(position)));
+}
+
+int ActionKey::lastDigit(const std::string& key) {
+    if (key.empty())
+        return 0;
+    return std::atoi(key.substr(key.size() - 1).c_str());
 }

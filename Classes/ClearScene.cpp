@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "AdfurikunNativeManager.h"
-#include "ChristmasActionManager.h"
 #include "Common.h"
 #include "ContentsAlert.h"
 #include "CustomAlert.h"
@@ -16,6 +15,7 @@
 #include "MenuItemScale.h"
 #include "NativeBridge.h"
 #include "ReviewLayer.h"
+#include "RoomScripts.h"
 #include "ScreenSettings.h"
 #include "StarReviewLayer.h"
 #include "engine/action/Actions.h"
@@ -96,8 +96,7 @@ void ClearScene::createSuccessObject() {
 
     const std::string title = EscapeDataManager::getInstance()->getPlayTitleName();
     engine::log("クリアタイトルの名前は%s", title.c_str());
-    if (title == ScreenSettings::get(ScreenSettings::kClearStepTitleKey))
-        ChristmasActionManager::getInstance()->clearAction("clear", picture);
+    RoomScripts::clearAction("clear", picture, title);
 
     if (auto* congratulations =
             engine::Label::createWithTTF("Congratulations!", kFont, pictureSize.height * 0.125f)) {

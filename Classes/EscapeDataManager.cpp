@@ -453,8 +453,8 @@ void EscapeDataManager::checkVersion(std::function<void(bool)> done) {
             }
             const ValueMap info = getInfoDataMap();
             const Value& local = engine::valueAt(info, "VersionCode");
-            // A catalogue as new as the cloud's, or newer, is kept.
-            if (!local.isNull() && local.asInt() >= latest) {
+            // Any other number is taken, a lower one too: the cloud rolls a bad catalogue back so.
+            if (!local.isNull() && local.asInt() == latest) {
                 engine::log("新規の情報ローディングなし。");
                 finish(done, false);
                 return;

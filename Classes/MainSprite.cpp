@@ -1,15 +1,14 @@
 #include "MainSprite.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <utility>
 
+#include "ActionKey.h"
 #include "AdConstants.h"
 #include "AdfurikunNativeManager.h"
 #include "AnchorSprite.h"
 #include "AnimateLayer.h"
-#include "ChristmasActionManager.h"
 #include "ClearScene.h"
 #include "Common.h"
 #include "CountUpLabel.h"
@@ -19,10 +18,13 @@
 #include "MainSpriteDelegate.h"
 #include "OrderSprite.h"
 #include "PopUpLayer.h"
+#include "PuzzleEvaluation.h"
+#include "RoomScripts.h"
 #include "RotateSprite.h"
 #include "SettingDataManager.h"
 #include "SliderSprite.h"
 #include "SwitchSprite.h"
+#include "TouchArea.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -44,10 +46,8 @@ using engine::ValueVector;
 namespace {
 
 constexpr const char* kPopUpName = "popup";
-constexpr int kBlockingZOrder = 999;
 constexpr int kTapParticleZOrder = 99;
 constexpr float kParticleDelay = 0.2f;
-constexpr float kAnswerDelay = 0.5f;
 constexpr float kClearFadeSeconds = 5.0f;
 
 DataManager* data() {
@@ -56,10 +56,6 @@ DataManager* data() {
 
 bool flagSet(int flagID) {
     return data()->getEnableFlagWithFlagID(flagID);
-}
-
-bool has(const ValueMap& map, const char* key) {
-    return map.find(key) != map.end();
 }
 
 int intOf(const ValueMap& map, const char* key) {
@@ -78,36 +74,10 @@ const ValueVector& listOf(const ValueMap& map, const char* key) {
     return valueAt(map, key).asValueVector();
 }
 
-bool listHolds(const ValueVector& list, int value) {
-    return std::any_of(list.begin(), list.end(), [value](const Value& v) { return v.asInt() == value; });
-}
-
-// An empty list counts as all set; a flag ID below 1 is never set.
-bool allFlagsSet(const ValueVector& flagIDs) {
-    return std::all_of(flagIDs.begin(), flagIDs.end(), [](const Value& id) { return flagSet(id.asInt()); });
-}
-
-// The leading decimal digits of the key from `position` on; 0 when there are none.
-int indexFrom(const std::string& key, std::size_t position) {
-    return position < key.size() ? static_cast<int>(engine::parseLeadingInteger(key.substr(position))) : 0;
-}
-
-// The one character at `position` as a digit; 0 when it is none or past the end.
-int digitAt(const std::string& key, std::size_t position) {
-    if (position >= key.size() || !std::isdigit(static_cast<unsigned char>(key[position])))
-        return 0;
-    return key[position] - '0';
-}
-
 std::string format(const char* pattern, int value) {
     char text[64];
     std::snprintf(text, sizeof text, pattern, value);
     return text;
-}
-
-// A solved code counts only while every flag its answer needs is set.
-bool flagConditionHolds(const ValueMap& answer) {
-    return !has(answer, "needFlagIDs") || data()->getEnableFlagWithFlagIDs(listOf(answer, "needFlagIDs"));
 }
 
 template <class T>
@@ -120,34 +90,6 @@ template <class T>
 void releaseAll(std::vector<T*>& list) {
     for (T* piece : std::exchange(list, {}))
         piece->release();
-}
-
-// The passcode made afresh from the pieces' states, in list order.
-template <class Piece, class State>
-void joinPasscode(const std::vector<Piece*>& pieces, State state) {
-    data()->resetPasscode();
-    for (Piece* piece : pieces)
-        data()->appendPasscode(state(piece));
-}
-
-// A piece of the list by the index a key names; null, with a log line, when it names none.
-template <class T>
-T* pieceAt(const std::vector<T*>& list, int index, const std::string& key) {
-    if (index < 0 || index >= static_cast<int>(list.size())) {
-        engine::log("キー%sの部品がありません", key.c_str());
-        return nullptr;
-    }
-    return list[index];
-}
-
-// A temporary or other flag named by the area's map under `key` whose value is not listed.
-bool flagValueRefused(const ValueMap& area, const char* key, bool otherFlag) {
-    if (!has(area, key))
-        return false;
-    const ValueMap& need = mapOf(area, key);
-    const std::string name = textOf(need, "key");
-    const int value = (otherFlag ? data()->getOtherFlag(name) : data()->getTemporaryFlag(name)).asInt();
-    return !listHolds(listOf(need, "values"), value);
 }
 
 }  // namespace
@@ -281,11 +223,11 @@ void MainSprite::addTemporarySupplements() {
     for (const Value& item : data()->temporarySupplementsView()) {
         const ValueMap& entry = item.asValueMap();
         const int value = data()->getTemporaryFlag(textOf(entry, "key")).asInt();
-        if (has(entry, "disableFlagID") && flagSet(intOf(entry, "disableFlagID")))
+        if (entry.contains("disableFlagID") && flagSet(intOf(entry, "disableFlagID")))
             continue;
-        if (has(entry, "needFlagID") && !flagSet(intOf(entry, "needFlagID")))
+        if (entry.contains("needFlagID") && !flagSet(intOf(entry, "needFlagID")))
             continue;
-        if (!listHolds(listOf(entry, "values"), value))
+        if (!TouchArea::listHolds(listOf(entry, "values"), value))
             continue;
         std::string frame = textOf(entry, "name");
         if (valueAt(entry, "dynamic").asBool())
@@ -299,7 +241,8 @@ void MainSprite::addOtherFlagSupplements() {
         const ValueMap& entry = item.asValueMap();
         if (data()->getOtherFlag(textOf(entry, "key")).asInt() != intOf(entry, "value"))
             continue;
-        const int zOrder = has(entry, "zOrder") ? static_cast<int>(valueAt(entry, "zOrder").asDouble()) : 0;
+        const int zOrder =
+            entry.contains("zOrder") ? static_cast<int>(valueAt(entry, "zOrder").asDouble()) : 0;
         addPicture(textOf(entry, "name"), zOrder, true);
     }
 }
@@ -328,25 +271,25 @@ void MainSprite::addParticle() {
 void MainSprite::applyParticleEntry(engine::ParticleSystem* particle, const ValueMap& entry) const {
     const float width = getContentSize().width;
     auto real = [&entry](const char* key) { return valueAt(entry, key).asFloat(); };
-    if (has(entry, "max"))
+    if (entry.contains("max"))
         particle->setTotalParticles(intOf(entry, "max"));
-    if (has(entry, "startSize"))
+    if (entry.contains("startSize"))
         particle->setStartSize(real("startSize") * width);
-    if (has(entry, "finishSize"))
+    if (entry.contains("finishSize"))
         particle->setEndSize(real("finishSize") * width);
-    if (has(entry, "lifeSpan"))
+    if (entry.contains("lifeSpan"))
         particle->setLife(real("lifeSpan"));
-    if (has(entry, "speed"))
+    if (entry.contains("speed"))
         particle->setSpeed(real("speed") * width);
-    if (has(entry, "var_x"))
+    if (entry.contains("var_x"))
         particle->setPosVar(engine::Vec2(real("var_x") * width, real("var_y") * width));
-    if (has(entry, "gravity_x"))
+    if (entry.contains("gravity_x"))
         particle->setGravity(engine::Vec2(real("gravity_x") * width, -real("gravity_y") * width));
-    if (has(entry, "startColorAlpha")) {
+    if (entry.contains("startColorAlpha")) {
         particle->setStartColor(engine::Color4F(real("startColorRed"), real("startColorGreen"),
                                                 real("startColorBlue"), real("startColorAlpha")));
     }
-    if (has(entry, "angle"))
+    if (entry.contains("angle"))
         particle->setAngle(real("angle"));
 }
 
@@ -357,7 +300,7 @@ void MainSprite::addMysterySupplements() {
         return;
     const ValueMap& record = data()->backDataView();
     std::vector<int> ids;
-    if (has(record, "mysteryID")) {
+    if (record.contains("mysteryID")) {
         ids.push_back(intOf(record, "mysteryID"));
     } else {
         for (const Value& id : listOf(record, "mysteryIDs"))
@@ -367,7 +310,7 @@ void MainSprite::addMysterySupplements() {
     for (int id : ids) {
         const ValueMap mystery = data()->getMysteryMap(id);
         const ValueMap& entry = mapOf(mapOf(mystery, "supplements"), view.c_str());
-        if (has(entry, "needOtherFlag")) {
+        if (entry.contains("needOtherFlag")) {
             const ValueMap& need = mapOf(entry, "needOtherFlag");
             if (data()->getOtherFlag(textOf(need, "key")).asInt() != intOf(need, "value")) {
                 engine::log("間違いsup 必要flag不足");
@@ -377,7 +320,7 @@ void MainSprite::addMysterySupplements() {
         double zOrder = valueAt(entry, "zOrder").asDouble();
         for (const std::string& frame : mysteryPictureNames(entry))
             addPicture(frame, static_cast<int>(zOrder), true);
-        if (has(entry, "zOrderCorrect"))
+        if (entry.contains("zOrderCorrect"))
             zOrder = valueAt(entry, "zOrderCorrect").asDouble();
         const std::string correct = textOf(entry, "correctName");
         if (flagSet(intOf(mystery, "enFlagID")) && !correct.empty())
@@ -399,9 +342,9 @@ void MainSprite::addLabelSupplements() {
     const Value& answer = valueAt(group, "answer");
     for (const Value& item : listOf(group, "labels")) {
         const ValueMap& entry = item.asValueMap();
-        if (has(entry, "needFlagID") && !flagSet(intOf(entry, "needFlagID")))
+        if (entry.contains("needFlagID") && !flagSet(intOf(entry, "needFlagID")))
             continue;
-        if (has(entry, "removeFlagID") && flagSet(intOf(entry, "removeFlagID")))
+        if (entry.contains("removeFlagID") && flagSet(intOf(entry, "removeFlagID")))
             continue;
         CountUpLabel* label = CountUpLabel::create(entry, answer, getContentSize(), CountLabelTypeView,
                                                    static_cast<int>(labelList.size()));
@@ -410,7 +353,7 @@ void MainSprite::addLabelSupplements() {
             continue;
         }
         label->setPlaySE(textOf(group, "playSE"));
-        if (has(entry, "zOrder")) {
+        if (entry.contains("zOrder")) {
             engine::log("zOrderが指定されていたので%dをセットします。", intOf(entry, "zOrder"));
             label->setLocalZOrder(intOf(entry, "zOrder"));
         }
@@ -437,7 +380,7 @@ void MainSprite::addSwitchSupplements() {
         piece->setPosition(contentCentre());
         if (piece->getPlaySE().empty())
             piece->setPlaySE(textOf(group, "playSE"));
-        addChild(piece, has(group, "zOrder") ? intOf(group, "zOrder") : 0);
+        addChild(piece, group.contains("zOrder") ? intOf(group, "zOrder") : 0);
         retainInto(switchList, piece);
     }
 }
@@ -493,7 +436,7 @@ void MainSprite::addOrderSupplements() {
 bool MainSprite::skippedByFlags(const ValueMap& entry) {
     if (flagSet(intOf(entry, "removeFlagID")))
         return true;
-    return has(entry, "needFlagIDs") && !allFlagsSet(listOf(entry, "needFlagIDs"));
+    return entry.contains("needFlagIDs") && !TouchArea::allFlagsSet(listOf(entry, "needFlagIDs"));
 }
 
 void MainSprite::addAnchorSupplements() {
@@ -581,9 +524,9 @@ void MainSprite::rebuildInPlace(bool withSound) {
     releaseAll(dragList);
     releaseAll(sliderList);
     releaseAll(particleList);
-    // The new back picture first, so that the overlays are centred on its size.
-    setSpriteFrame(format("back_%d.png", data()->getNowBack()));
+    // The overlays are laid out on the picture as it stands; the new back picture comes after.
     loadData(withSound);
+    setSpriteFrame(format("back_%d.png", data()->getNowBack()));
 }
 
 void MainSprite::addNewItem(int itemID) {
@@ -675,16 +618,16 @@ void MainSprite::addDebugSprite(engine::Rect rect) {
 void MainSprite::backCustomAction(bool withSound) {
     const ValueMap& record = data()->backDataView();
     if (withSound) {
-        if (has(record, "playSEWithFlag")) {
+        if (record.contains("playSEWithFlag")) {
             const ValueMap& withFlag = mapOf(record, "playSEWithFlag");
             if (flagSet(intOf(withFlag, "flag")))
                 Common::playSE(textOf(withFlag, "name").c_str());
-        } else if (has(record, "playSE")) {
+        } else if (record.contains("playSE")) {
             Common::playSE(textOf(record, "playSE").c_str());
         }
     }
-    if (has(record, "customActionKey"))
-        ChristmasActionManager::getInstance()->backAction(textOf(record, "customActionKey"), this);
+    if (record.contains("customActionKey"))
+        RoomScripts::backAction(textOf(record, "customActionKey"), this);
 }
 
 void MainSprite::showPanelAd() {
@@ -716,7 +659,7 @@ void MainSprite::showPanelAd() {
     const engine::Vec2 origin(corner.x, sceneHeight - corner.y);
     engine::log("パネル広告を表示します");
     std::string unit;
-    if (has(record, "IDKey") && Common::localize("", "ja") == "ja") {
+    if (record.contains("IDKey") && Common::localize("", "ja") == "ja") {
         const std::string slot =
             EscapeDataManager::getInstance()->getPlayTitleName() + "_" + textOf(record, "IDKey");
         unit = AdConstants::getPanelID(slot.c_str());
@@ -771,16 +714,14 @@ bool MainSprite::touchBegan(engine::Touch* touch) {
 bool MainSprite::takeArea(const engine::Vec2& point, engine::Touch* touch) {
     if (!touchDataArray)
         return true;  // not built yet: no areas, as with an empty list
-    const engine::Size box = getBoundingBox().size;
+    const engine::Rect box(engine::Vec2::ZERO, getBoundingBox().size);
     for (const Value& item : *touchDataArray) {
         const ValueMap& area = item.asValueMap();
-        const engine::Rect rect(
-            box.width * valueAt(area, "x").asFloat(), box.height * valueAt(area, "y").asFloat(),
-            box.width * valueAt(area, "width").asFloat(), box.height * valueAt(area, "height").asFloat());
-        if (!rect.containsPoint(point))
+        const TouchArea touchArea(area);
+        if (!touchArea.rectIn(box).containsPoint(point))
             continue;
-        if (has(area, "priorityWarp") && flagSet(intOf(mapOf(area, "priorityWarp"), "flag"))) {
-            priorityWarpData = mapOf(area, "priorityWarp");
+        if (touchArea.priorityWarpHolds()) {
+            priorityWarpData = touchArea.map("priorityWarp");
             return true;
         }
         if (checkTouchEnable(area)) {
@@ -789,43 +730,27 @@ bool MainSprite::takeArea(const engine::Vec2& point, engine::Touch* touch) {
             dragAction(true, touch);
             return true;
         }
-        if (!valueAt(area, "touchThrough").asBool())
+        if (!touchArea.touchThrough())
             return false;
         engine::log("タッチ検索続行");
     }
     return true;
 }
 
-bool MainSprite::refuseTouch(const ValueMap& area, const char* logLine, bool feedback) {
-    engine::log("%s", logLine);
-    if (feedback)
+bool MainSprite::checkTouchEnable(const ValueMap& area) {
+    const TouchArea::Verdict verdict = TouchArea(area).onView();
+    if (verdict.accepted)
+        return true;
+    engine::log("%s", verdict.logLine.c_str());
+    if (verdict.feedback)
         disableAction(area);
     return false;
 }
 
-bool MainSprite::checkTouchEnable(const ValueMap& area) {
-    const int disable = intOf(area, "disableFlagID");
-    if (disable > 0 && flagSet(disable))
-        return refuseTouch(area, "disableフラグによるタッチ不可", true);
-    if (has(area, "disableFlagIDs") && allFlagsSet(listOf(area, "disableFlagIDs")))
-        return refuseTouch(area, "disableフラグsによるタッチ不可", false);
-    if (has(area, "needFlagIDs") && !allFlagsSet(listOf(area, "needFlagIDs")))
-        return refuseTouch(area, "必要フラグ不足によるタッチ不可", true);
-    if (has(area, "needItemIDs") && !listHolds(listOf(area, "needItemIDs"), data()->getSelectedItemID()))
-        return refuseTouch(area, "選択アイテム不良によるタッチ不可", true);
-    if (flagValueRefused(area, "needTemporaryFlag", false))
-        return refuseTouch(area, "temporaryフラグ不良によるタッチ不可", true);
-    if (flagValueRefused(area, "needOtherFlag", true))
-        return refuseTouch(area, "その他フラグ不良によるタッチ不可", true);
-    if (has(area, "mysteryID") && !data()->isPlayingMinigame())
-        return refuseTouch(area, "間違い探し中でない。によるタッチ不可", false);
-    return true;
-}
-
 void MainSprite::disableAction(const ValueMap& area) {
-    if (has(area, "disableSE"))
+    if (area.contains("disableSE"))
         Common::playSE(textOf(area, "disableSE").c_str());
-    if (!has(area, "disableSupplement"))
+    if (!area.contains("disableSupplement"))
         return;
     RefPtr<engine::LayerColor> layer(addActionLayer());
     RefPtr<engine::Sprite> picture(
@@ -863,7 +788,7 @@ void MainSprite::dragAction(bool down, engine::Touch* touch) {
     const std::string key = textOf(touchedData, "customActionKey");
     if (!Common::hasPrefix(key, "drag") || dragList.empty())
         return;
-    DragSprite* piece = pieceAt(dragList, digitAt(key, 5), key);
+    DragSprite* piece = pieceAt(dragList, ActionKey::digitArgument(key, "drag"), key);
     if (!piece)
         return;
     piece->stopAllActions();
@@ -882,18 +807,15 @@ void MainSprite::dragAction(bool down, engine::Touch* touch) {
 void MainSprite::touchEnded() {
     if (!priorityWarpData.empty()) {
         const ValueMap warpData = priorityWarpData;
-        const int type = has(warpData, "replaceType") ? intOf(warpData, "replaceType") : ReplaceTypeFade;
+        const int type = warpData.contains("replaceType") ? intOf(warpData, "replaceType") : ReplaceTypeFade;
         warp(intOf(warpData, "warp"), static_cast<ReplaceType>(type));
-        if (has(warpData, "playSE"))
+        if (warpData.contains("playSE"))
             Common::playSE(textOf(warpData, "playSE").c_str());
         return;
     }
-    // What an earlier tap queued and never applied belongs to that tap, not to this one.
-    pendingFlagIDs.clear();
-    pendingItemIDs.clear();
-    pendingWarps.clear();
-    mysteryFound = false;
-    if (has(touchedData, "playSE"))
+    // What an earlier tap of this view queued and never applied is applied by this one, when it
+    // reaches its data effects: a puzzle solved by a first key keeps its flag and warp.
+    if (touchedData.contains("playSE"))
         Common::playSE(textOf(touchedData, "playSE").c_str());
     runReleaseStep(1);
 }
@@ -925,7 +847,7 @@ void MainSprite::runReleaseStep(int step) {
         case 3: {
             // The animation entry is read before the picture fades, and shown after it.
             const Value entry = data()->getAnimationData(intOf(touchedData, "animationID"));
-            const bool hasRemove = has(touchedData, "removeAnimate");
+            const bool hasRemove = touchedData.contains("removeAnimate");
             const ValueMap& remove = mapOf(touchedData, "removeAnimate");
             const float duration = hasRemove ? valueAt(remove, "duration").asFloat() : 1.0f;
             animateSupplement(textOf(remove, "name"), SupAnimateTypeRemove, duration,
@@ -944,241 +866,30 @@ void MainSprite::runReleaseStep(int step) {
     }
 }
 
-// ---- puzzle evaluation and room-script hand-off --------------------------------------------
+// ---- built-in puzzles and room-script hand-off ---------------------------------------------
 
 void MainSprite::manageCustomAction(std::string key, Callback next) {
     if (key.empty()) {
         next(nullptr);
         return;
     }
-    if (Common::hasPrefix(key, "input"))
-        manageInput(key, std::move(next));
-    else if (Common::hasPrefix(key, "rotate"))
-        manageRotate(key, std::move(next));
-    else if (Common::hasPrefix(key, "label"))
-        manageLabel(key, std::move(next));
-    else if (Common::hasPrefix(key, "switch"))
-        manageSwitch(key, std::move(next));
-    else if (Common::hasPrefix(key, "order"))
-        manageOrder(key, std::move(next));
-    else if (Common::hasPrefix(key, "drag"))
-        manageDrag(key, std::move(next));
-    else if (Common::hasPrefix(key, "slider"))
-        manageSlider(key, std::move(next));
-    else
+    if (!PuzzleEvaluation(*this).manage(key, next))
         handToRoomScript(key, std::move(next));
 }
 
-void MainSprite::manageInput(const std::string& key, Callback next) {
-    const std::string character = key.substr(key.size() - 1);
-    const ValueMap group = data()->getCustomSupplementsMap("input");
-    const int disable = intOf(group, "disableFlagID");
-    const Value answer = valueAt(group, "answer");
-    if (!textOf(group, "playSE").empty())
-        Common::playSE(textOf(group, "playSE").c_str());
-    data()->appendPasscode(character);
-    engine::log("入力中 %s", data()->getPasscode().c_str());
-    const std::string frame = valueAt(mapOf(group, "animateSupplements"), character).asString();
-    const SupAnimateType type =
-        valueAt(group, "defaultAdd").asBool() ? SupAnimateTypeHide : SupAnimateTypeShow;
-    const RefPtr<MainSprite> self(this);
-    animateSupplement(frame, type, 0.1f, [self, disable, answer, next](engine::Ref*) {
-        if (flagSet(disable)) {
-            engine::log("disable input");
-            return;
-        }
-        if (answer.isNull())
-            return;
-        const ValueMap& code = answer.asValueMap();
-        const std::string passcode = data()->getPasscode();
-        if (flagConditionHolds(code) && passcode == textOf(code, "answer")) {
-            self->manageAnswer(code, next);
-        } else if (passcode.size() >= textOf(code, "answer").size()) {
-            // A code as long as the answer, or longer, is wrong: start the keypad afresh.
-            self->reloadSprite(false, ReplaceTypeReload);
-        }
-    });
-}
-
-void MainSprite::judgeCode(const char* logFormat, const Value& answer, Callback next) {
-    engine::log(logFormat, data()->getPasscode().c_str());
-    if (answer.isNull())
-        return;
-    const ValueMap& code = answer.asValueMap();
-    if (flagConditionHolds(code) && data()->getPasscode() == textOf(code, "answer"))
-        manageAnswer(code, std::move(next));
-}
-
-bool MainSprite::goesOnWhenDisabled(const ValueMap& group, const Callback& next) {
-    if (!flagSet(intOf(group, "disableFlagID")))
+bool MainSprite::namesPiece(std::size_t count, int index, const std::string& key) {
+    if (index < 0 || static_cast<std::size_t>(index) >= count) {
+        engine::log("キー%sの部品がありません", key.c_str());
         return false;
-    next(nullptr);
+    }
     return true;
-}
-
-RefPtr<engine::LayerColor> MainSprite::blockTheView() {
-    RefPtr<engine::LayerColor> layer(createDisableLayer());
-    addChild(layer.get(), kBlockingZOrder);
-    return layer;
-}
-
-void MainSprite::manageRotate(const std::string& key, Callback next) {
-    const ValueMap group = data()->getCustomSupplementsMap("rotate");
-    if (goesOnWhenDisabled(group, next))
-        return;
-    RotateSprite* piece = pieceAt(rotateList, indexFrom(key, 7), key);
-    if (!piece)
-        return;
-    const RefPtr<engine::LayerColor> layer = blockTheView();
-    if (!piece->getFlashFileName().empty())
-        animateSupplement(piece->getFlashFileName(), SupAnimateTypeHide, 0.1f, nullptr);
-    const RefPtr<MainSprite> self(this);
-    const Value answer = valueAt(group, "answer");
-    piece->rotate([self, layer, answer, next](engine::Ref*) {
-        layer->removeFromParent();
-        if (answer.isNull() || !flagConditionHolds(answer.asValueMap()))
-            return;
-        joinPasscode(self->rotateList, [](RotateSprite* each) { return format("%02d", each->getIndex()); });
-        self->judgeCode("入力中rotateパスコード  %s", answer, next);
-    });
-}
-
-void MainSprite::manageLabel(const std::string& key, Callback next) {
-    const ValueMap group = data()->getCustomSupplementsMap("label");
-    if (flagSet(intOf(group, "disableFlagID")))
-        return;
-    const int index = digitAt(key, key.size() - 1);
-    if (index < static_cast<int>(labelList.size())) {
-        labelList[index]->countUp();
-        joinPasscode(labelList, [](CountUpLabel* label) { return label->getString(); });
-    }
-    judgeCode("入力中ラベルパスコード  %s", valueAt(group, "answer"), std::move(next));
-}
-
-void MainSprite::manageSwitch(const std::string& key, Callback next) {
-    const ValueMap group = data()->getCustomSupplementsMap("switch");
-    if (flagSet(intOf(group, "disableFlagID")))
-        return;
-    const int index = indexFrom(key, 7);
-    if (index >= static_cast<int>(switchList.size()))
-        return;
-    RefPtr<engine::LayerColor> layer(addActionLayer());
-    const RefPtr<MainSprite> self(this);
-    const Value answer = valueAt(group, "answer");
-    switchList[index]->switching([self, layer, answer, next](engine::Ref*) {
-        self->liftActionLayer(layer.get());
-        joinPasscode(self->switchList, [](SwitchSprite* each) {
-            return each->getEnabled() ? format("%d", each->getIndex()) : std::string();
-        });
-        self->judgeCode("入力中スイッチパスコード  %s", answer, next);
-    });
-}
-
-void MainSprite::manageOrder(const std::string& key, Callback next) {
-    if (orderList.empty())
-        return;
-    const ValueMap group = data()->getCustomSupplementsMap("order");
-    const Value answer = valueAt(group, "answer");
-    OrderSprite* piece = pieceAt(orderList, indexFrom(key, 6), key);
-    if (!piece)
-        return;
-    int lifted = -1;
-    for (OrderSprite* each : orderList) {
-        if (each->getIsSelected()) {
-            lifted = each->getNumber();
-            break;
-        }
-    }
-    if (flagSet(intOf(group, "disableFlagID")))
-        return;
-    if (lifted == -1) {
-        if (!piece->useItem(valueAt(group, "setItem")))
-            piece->up();
-    } else if (lifted == indexFrom(key, 6)) {
-        piece->down();
-    } else if (OrderSprite* other = pieceAt(orderList, lifted, key)) {
-        const int index = other->getIndex();
-        other->change(piece->getIndex());
-        piece->change(index);
-    }
-    if (answer.isNull() || !flagConditionHolds(answer.asValueMap()))
-        return;
-    joinPasscode(orderList, [](OrderSprite* each) { return format("%d", each->getIndex()); });
-    engine::log("入力中パス %s", data()->getPasscode().c_str());
-    const ValueMap& code = answer.asValueMap();
-    if (data()->getPasscode() != textOf(code, "answer"))
-        return;
-    const std::string sound = textOf(code, "playSE");
-    const int flag = intOf(code, "enFlagID");
-    const RefPtr<MainSprite> self(this);
-    delayAndCallBack(kAnswerDelay, [self, sound, flag, next](engine::Node*) {
-        if (!sound.empty())
-            Common::playSE(sound.c_str());
-        if (flag > 0)
-            self->pendingFlagIDs.push_back(flag);
-        next(nullptr);
-    });
-}
-
-void MainSprite::manageDrag(const std::string& key, Callback next) {
-    if (dragList.empty())
-        return;
-    DragSprite* piece = pieceAt(dragList, digitAt(key, 5), key);
-    if (!piece)
-        return;
-    auto putBack = [piece] {
-        piece->stopAllActions();
-        piece->setPosition(piece->getDefaultPosition());
-    };
-    if (!piece->getEndRect().containsPoint(piece->getPosition())) {
-        putBack();
-        return;
-    }
-    const ValueMap group = data()->getCustomSupplementsMap("drag");
-    const Value& answer = valueAt(group, "answer");
-    if (answer.isNull())
-        return;
-    engine::log("せいかいdrag");
-    if (!flagConditionHolds(answer.asValueMap())) {
-        putBack();
-        return;
-    }
-    Common::playSE(textOf(group, "playSE").c_str());
-    if (!piece->getEndFileName().empty()) {
-        addPicture(piece->getEndFileName(), 0, false);
-        piece->setOpacity(0);
-    }
-    manageAnswer(answer.asValueMap(), std::move(next));
-}
-
-void MainSprite::manageSlider(const std::string& key, Callback next) {
-    const ValueMap group = data()->getCustomSupplementsMap("slider");
-    if (goesOnWhenDisabled(group, next))
-        return;
-    SliderSprite* piece = pieceAt(sliderList, indexFrom(key, 7), key);
-    if (!piece)
-        return;
-    const RefPtr<engine::LayerColor> layer = blockTheView();
-    const RefPtr<MainSprite> self(this);
-    const Value answer = valueAt(group, "answer");
-    piece->slide([self, layer, answer, next](engine::Ref*) {
-        layer->removeFromParent();
-        if (answer.isNull())
-            return;
-        if (!flagConditionHolds(answer.asValueMap())) {
-            engine::log("フラグ不足");
-            return;
-        }
-        joinPasscode(self->sliderList, [](SliderSprite* each) { return format("%d", each->getPosIndex()); });
-        self->judgeCode("入力中パス %s", answer, next);
-    });
 }
 
 void MainSprite::handToRoomScript(const std::string& key, Callback next) {
     RefPtr<engine::LayerColor> layer(createDisableLayer());
     if (getParent())
         getParent()->addChild(layer.get(), kBlockingZOrder);
-    ChristmasActionManager::getInstance()->touchAction(key, this, [layer, next](bool done) {
+    RoomScripts::touchAction(key, this, [layer, next](bool done) {
         layer->removeFromParent();
         if (done)
             next(nullptr);
@@ -1190,7 +901,7 @@ void MainSprite::manageAnswer(ValueMap answer, Callback next) {
         pendingFlagIDs.push_back(intOf(answer, "enFlagID"));
     const std::string sound = textOf(answer, "playSE");
     if (intOf(answer, "warpID") != 0) {
-        const int type = has(answer, "replaceType") ? intOf(answer, "replaceType") : ReplaceTypeFade;
+        const int type = answer.contains("replaceType") ? intOf(answer, "replaceType") : ReplaceTypeFade;
         pendingWarps.push_back(Warp{intOf(answer, "warpID"), static_cast<ReplaceType>(type)});
     }
     for (const Value& item : listOf(answer, "removeItemIDs"))
@@ -1247,11 +958,9 @@ void MainSprite::showAnimateLayer(Value entry, Callback next) {
         next(nullptr);
         return;
     }
-    for (const Value& flag : listOf(entry.asValueMap(), "needFlagIDs")) {
-        if (!flagSet(flag.asInt())) {
-            next(nullptr);
-            return;
-        }
+    if (!TouchArea::allFlagsSet(listOf(entry.asValueMap(), "needFlagIDs"))) {
+        next(nullptr);
+        return;
     }
     const engine::Rect rect(getPosition(), getBoundingBox().size);
     AnimateLayer* layer =
@@ -1288,9 +997,9 @@ void MainSprite::manageMysteryAction(Value mysteryID, Callback next) {
     Common::playSE("pinpon.mp3");
     pendingFlagIDs.push_back(flag);
     int zOrder = 0;
-    if (has(entry, "zOrderCorrect"))
+    if (entry.contains("zOrderCorrect"))
         zOrder = intOf(entry, "zOrderCorrect");
-    else if (has(entry, "zOrder"))
+    else if (entry.contains("zOrder"))
         zOrder = intOf(entry, "zOrder");
     const std::string correct = textOf(entry, "correctName");
     runAction(engine::Sequence::create(engine::DelayTime::create(0.2f), blink,
@@ -1334,24 +1043,17 @@ engine::FiniteTimeAction* MainSprite::mysteryBlink(const ValueMap& entry) {
 
 void MainSprite::manageDataByTouch(ValueMap area) {
     const RefPtr<MainSprite> keep(this);
-    if (intOf(area, "enFlagID") > 0)
-        data()->setEnableFlag(intOf(area, "enFlagID"));
+    const TouchArea effects(area);
+    effects.setFlag();
     for (int flag : std::exchange(pendingFlagIDs, {}))
         data()->setEnableFlag(flag);
-    if (has(area, "enFlagIDWithOtherFlag")) {
-        const ValueMap& withFlags = mapOf(area, "enFlagIDWithOtherFlag");
-        if (allFlagsSet(listOf(withFlags, "flagIDs"))) {
-            if (has(withFlags, "playSE"))
-                Common::playSE(textOf(withFlags, "playSE").c_str());
-            if (intOf(withFlags, "getItemID") > 0)
-                pendingItemIDs.push_back(intOf(withFlags, "getItemID"));
-            data()->setEnableFlag(intOf(withFlags, "enFlagID"));
-        }
-    }
-    applyFlagEffects(area);
-    applyItemEffects(area);
-    if (mysteryFound && countMystery())
-        return;
+    if (const int given = effects.setFlagWithOtherFlags())
+        pendingItemIDs.push_back(given);
+    effects.setTemporaryAndOtherFlags();
+    effects.useItems();
+    // The last difference starts the fade to the clear scene; the old view still takes the rest.
+    if (mysteryFound)
+        countMystery();
     bool rebuild = valueAt(area, "needReload").asBool();
     int item = intOf(area, "getItemID");
     if (item > 0 || !pendingItemIDs.empty()) {
@@ -1365,55 +1067,22 @@ void MainSprite::manageDataByTouch(ValueMap area) {
     Warp target{intOf(area, "warpID"), ReplaceTypeFade};
     if (!pendingWarps.empty())
         target = std::exchange(pendingWarps, {}).front();
-    else if (has(area, "replaceType"))
+    else if (area.contains("replaceType"))
         target.type = static_cast<ReplaceType>(intOf(area, "replaceType"));
     if (target.back > 0) {
-        if (has(area, "getItemID"))
+        if (area.contains("getItemID"))
             target.type = ReplaceTypeReload;
         warp(target.back, target.type);
     }
 }
 
-void MainSprite::applyFlagEffects(const ValueMap& area) {
-    auto setTemporary = [](const ValueMap& flag) {
-        data()->setTemporaryFlag(textOf(flag, "key"), intOf(flag, "value"));
-    };
-    if (has(area, "setTemporaryFlags")) {
-        for (const Value& flag : listOf(area, "setTemporaryFlags"))
-            setTemporary(flag.asValueMap());
-    } else if (has(area, "setTemporaryFlag")) {
-        setTemporary(mapOf(area, "setTemporaryFlag"));
-    }
-    if (has(area, "setOtherFlag")) {
-        const ValueMap& flag = mapOf(area, "setOtherFlag");
-        data()->setOtherFlag(textOf(flag, "key"), intOf(flag, "value"));
-    }
-}
-
-void MainSprite::applyItemEffects(const ValueMap& area) {
-    if (!has(area, "retainItemWithFlag") && !valueAt(area, "retainItemAfterUse").asBool() &&
-        has(area, "needItemIDs"))
-        data()->removeItemWithID(data()->getSelectedItemID());
-    for (const Value& item : listOf(area, "removeItemIDs"))
-        data()->removeItemWithID(item.asInt());
-    if (has(area, "retainItemWithFlag")) {
-        const ValueMap& retain = mapOf(area, "retainItemWithFlag");
-        if (allFlagsSet(listOf(retain, "flagIDs"))) {
-            for (const Value& item : listOf(retain, "itemIDs"))
-                data()->removeItemWithID(item.asInt());
-        }
-    }
-}
-
-bool MainSprite::countMystery() {
+void MainSprite::countMystery() {
     mysteryFound = false;
     data()->foundMystery();
     if (data()->getFoundMysteryCount() != intOf(data()->getMiniGameData(), "mysteryCount"))
-        return false;
+        return;
     Common::playBGM(data()->getBgmName(true).c_str());
     data()->resetMinigameData();
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(kClearFadeSeconds, ClearScene::createScene(), engine::Color3B::WHITE));
-    // The play scene is leaving: nothing more is done on its view.
-    return true;
 }

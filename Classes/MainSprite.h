@@ -1,6 +1,6 @@
 // The room's current view: the back picture of the current view number with its overlays,
 // puzzle pieces and particles, built from the view's description and the play state, and the
-// whole road of a tap on it, from the touch-down to the flags, items and warps it sets.
+// order of the steps of a tap on it, from the touch-down to the flags, items and warps it sets.
 #pragma once
 
 #include <functional>
@@ -46,6 +46,10 @@ enum SupAnimateType : int {
 class MainSprite : public engine::Sprite {
 public:
     using Callback = std::function<void(engine::Ref*)>;
+    // The local z-order of blocking layers and overlays that lie over the play scene.
+    static constexpr int kBlockingZOrder = 999;
+    // A solved puzzle goes on this long after its last move, behind a blocking layer.
+    static constexpr float kAnswerDelay = 0.5f;
 
     // Null when the back picture of the current view number is missing.
     static MainSprite* create(engine::Rect rect);
@@ -118,7 +122,7 @@ public:
     std::vector<engine::ParticleSystem*> particleList;
     engine::Vec2 touchStartPoint;
     // Queued during a tap by solved puzzles, found differences and room scripts; applied and
-    // emptied by the tap's data effects.
+    // emptied by the next tap of this view that reaches its data effects.
     std::vector<int> pendingFlagIDs;
     std::vector<int> pendingItemIDs;
     std::vector<Warp> pendingWarps;
@@ -130,6 +134,9 @@ public:
     bool mysteryFound = false;
 
 private:
+    // The built-in puzzles move the view's pieces and lay their pictures and layers on it.
+    friend class PuzzleEvaluation;
+
     static constexpr int kNoTouch = -1;
 
     engine::Vec2 contentCentre() const;
@@ -154,33 +161,22 @@ private:
     // Whether the touch is claimed; fills touchedData or priorityWarpData.
     bool takeArea(const engine::Vec2& point, engine::Touch* touch);
     void touchEnded();
-    // Logs why the area refuses the tap and, when asked, gives the refusal feedback; false.
-    bool refuseTouch(const engine::ValueMap& area, const char* logLine, bool feedback);
     // A continuation that runs `step` only while the view is still shown.
     Callback whileShown(std::function<void()> step);
     Callback releaseStep(int step);
     void runReleaseStep(int step);
 
-    void manageInput(const std::string& key, Callback next);
-    void manageRotate(const std::string& key, Callback next);
-    void manageLabel(const std::string& key, Callback next);
-    void manageSwitch(const std::string& key, Callback next);
-    void manageOrder(const std::string& key, Callback next);
-    void manageDrag(const std::string& key, Callback next);
-    void manageSlider(const std::string& key, Callback next);
     void handToRoomScript(const std::string& key, Callback next);
-    // A disabled rotate or slider group lets the tap go on at once, without a move.
-    static bool goesOnWhenDisabled(const engine::ValueMap& group, const Callback& next);
-    // A blocking layer on the view itself, which the piece's move lifts when it ends.
-    engine::RefPtr<engine::LayerColor> blockTheView();
-    // Logs the passcode, then hands a solved code to manageAnswer; a wrong one ends the tap.
-    void judgeCode(const char* logFormat, const engine::Value& answer, Callback next);
+    // A piece of the list by the index a key names; null, with a log line, when it names none.
+    template <class T>
+    static T* pieceAt(const std::vector<T*>& list, int index, const std::string& key) {
+        return namesPiece(list.size(), index, key) ? list[static_cast<std::size_t>(index)] : nullptr;
+    }
+    static bool namesPiece(std::size_t count, int index, const std::string& key);
 
     engine::FiniteTimeAction* mysteryBlink(const engine::ValueMap& entry);
-    void applyFlagEffects(const engine::ValueMap& area);
-    void applyItemEffects(const engine::ValueMap& area);
-    // Counts the found difference; true when it was the last and the clear scene is coming.
-    bool countMystery();
+    // Counts the found difference; the last one ends the minigame and fades to the clear scene.
+    void countMystery();
 
     std::vector<engine::RefPtr<engine::LayerColor>> actionLayers_;
     int claimedTouchID_ = kNoTouch;

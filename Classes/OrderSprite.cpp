@@ -84,18 +84,13 @@ bool OrderSprite::useItem(engine::Value setItem) {
     if (setItem.isNull() || Index != 0)
         return false;
     DataManager* data = DataManager::sharedManager();
+    // Nothing selected reads 0, as does a placement without "needItemID": that placement applies.
     const int selected = data->getSelectedItemID();
-    // With no item selected there is nothing to place, whatever a placement without
-    // "needItemID" says.
-    if (selected <= 0)
-        return false;
     for (const engine::Value& placement : setItem.asValueVector()) {
         if (placement["needItemID"].asInt() != selected)
             continue;
         playMoveSound();
-        // A placement without a flag sets none, rather than a flag "0" in the save file.
-        if (const int flagID = placement["enFlagID"].asInt(); flagID > 0)
-            data->setEnableFlag(flagID);
+        data->setEnableFlag(placement["enFlagID"].asInt());
         data->removeItemWithID(selected);
         const int content = placement["setIndex"].asInt();
         setSpriteFrame(contentFrame(getName(), content));

@@ -1,17 +1,17 @@
 #include "PopUpLayer.h"
 
-#include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
+#include "ActionKey.h"
 #include "AnimateLayer.h"
 #include "Common.h"
 #include "CountUpLabel.h"
 #include "DataManager.h"
-#include "EscapeDataManager.h"
-#include "GuestHouseActionManager.h"
-#include "HalloweenActionManager.h"
 #include "MainSprite.h"
+#include "RoomScripts.h"
+#include "TouchArea.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -29,31 +29,10 @@ using engine::ValueVector;
 
 namespace {
 
-constexpr int kBlockingZOrder = 999;
+constexpr int kBlockingZOrder = MainSprite::kBlockingZOrder;
 
 DataManager* data() {
     return DataManager::sharedManager();
-}
-
-bool has(const ValueMap& map, const char* key) {
-    return map.find(key) != map.end();
-}
-
-const ValueMap& mapOf(const ValueMap& map, const char* key) {
-    return valueAt(map, key).asValueMap();
-}
-
-const ValueVector& listOf(const ValueMap& map, const char* key) {
-    return valueAt(map, key).asValueVector();
-}
-
-bool allFlagsSet(const ValueVector& flagIDs) {
-    return std::all_of(flagIDs.begin(), flagIDs.end(),
-                       [](const Value& id) { return data()->getEnableFlagWithFlagID(id.asInt()); });
-}
-
-bool listHolds(const ValueVector& list, int value) {
-    return std::any_of(list.begin(), list.end(), [value](const Value& v) { return v.asInt() == value; });
 }
 
 }  // namespace
@@ -182,15 +161,16 @@ void PopUpLayer::close() {
 }
 
 void PopUpLayer::addSupplements() {
-    if (!has(itemData, "labelSupplements"))
+    if (!itemData.contains("labelSupplements"))
         return;
     const Value& answer = valueAt(itemData, "answer");
-    for (const Value& item : listOf(mapOf(itemData, "labelSupplements"), "labels")) {
+    const ValueMap& dials = valueAt(itemData, "labelSupplements").asValueMap();
+    for (const Value& item : valueAt(dials, "labels").asValueVector()) {
         const ValueMap& entry = item.asValueMap();
-        if (has(entry, "needFlagID") &&
+        if (entry.contains("needFlagID") &&
             !data()->getEnableFlagWithFlagID(valueAt(entry, "needFlagID").asInt()))
             continue;
-        if (has(entry, "disableFlagID") &&
+        if (entry.contains("disableFlagID") &&
             data()->getEnableFlagWithFlagID(valueAt(entry, "disableFlagID").asInt()))
             continue;
         CountUpLabel* label = CountUpLabel::create(entry, answer, itemSprite->getContentSize(),
@@ -205,14 +185,14 @@ void PopUpLayer::addSupplements() {
 }
 
 void PopUpLayer::changeAngle() {
-    if (!has(itemData, "angles"))
+    if (!itemData.contains("angles"))
         return;
-    const ValueMap& angles = mapOf(itemData, "angles");
-    const ValueVector& images = listOf(angles, "images");
+    const ValueMap& angles = valueAt(itemData, "angles").asValueMap();
+    const ValueVector& images = valueAt(angles, "images").asValueVector();
     const int step = angle;
     if (step >= static_cast<int>(images.size()))
         return;
-    const ValueVector& sounds = listOf(angles, "ses");
+    const ValueVector& sounds = valueAt(angles, "ses").asValueVector();
     if (step < static_cast<int>(sounds.size()))
         Common::playSE(sounds[step].asString().c_str());
     itemSprite->setSpriteFrame(images[step].asString());
@@ -235,21 +215,18 @@ bool PopUpLayer::touchBegan(engine::Touch* touch) {
     const engine::Rect box = frameSprite->getBoundingBox();
     if (!box.containsPoint(point))
         return !touchThroughRect.containsPoint(point);
-    for (const Value& item : listOf(itemData, "touches")) {
+    for (const Value& item : valueAt(itemData, "touches").asValueVector()) {
         const ValueMap& area = item.asValueMap();
-        const engine::Rect rect(box.origin.x + box.size.width * valueAt(area, "x").asFloat(),
-                                box.origin.y + box.size.height * valueAt(area, "y").asFloat(),
-                                box.size.width * valueAt(area, "width").asFloat(),
-                                box.size.height * valueAt(area, "height").asFloat());
-        if (!rect.containsPoint(point))
+        const TouchArea touchArea(area);
+        if (!touchArea.rectIn(box).containsPoint(point))
             continue;
         if (!checkTouchEnable(area)) {
-            if (!valueAt(area, "touchThrough").asBool())
+            if (!touchArea.touchThrough())
                 break;
             engine::log("タッチ検索を続行");
             continue;
         }
-        if (valueAt(area, "changeAngle").asBool())
+        if (touchArea.isTrue("changeAngle"))
             changeAngle();
         else
             runChain(area);
@@ -259,21 +236,10 @@ bool PopUpLayer::touchBegan(engine::Touch* touch) {
 }
 
 bool PopUpLayer::checkTouchEnable(const ValueMap& area) {
-    if (has(area, "needAngles") && !listHolds(listOf(area, "needAngles"), angle)) {
-        engine::log("選択アングルが不正 %d", angle);
-        return false;
-    }
-    if (!has(area, "change")) {
-        engine::log("変化情報なし");
-        return true;
-    }
-    const ValueMap& change = mapOf(area, "change");
-    if (has(change, "needItemIDs") &&
-        !listHolds(listOf(change, "needItemIDs"), data()->getSelectedItemID())) {
-        engine::log("アイテム選択不良");
-        return false;
-    }
-    return true;
+    const TouchArea::Verdict verdict = TouchArea(area).onCloseUp(angle);
+    if (!verdict.logLine.empty())
+        engine::log("%s", verdict.logLine.c_str());
+    return verdict.accepted;
 }
 
 PopUpLayer::Callback PopUpLayer::whileShown(std::function<void()> step) {
@@ -322,10 +288,7 @@ void PopUpLayer::manageCustomAction(std::string key, Callback done) {
         layer->removeFromParent();
         done(nullptr);
     };
-    bool taken = GuestHouseActionManager::getInstance()->itemAction(key, this, complete);
-    if (EscapeDataManager::getInstance()->getPlayTitleName() == "halloween")
-        taken = HalloweenActionManager::getInstance()->itemAction(key, this, complete) || taken;
-    if (!taken) {
+    if (!RoomScripts::itemAction(key, this, complete)) {
         // No item step knows the key: the close-up must not stay blocked.
         engine::log("アイテムのカスタム%sを受けるステップがありません", key.c_str());
         complete(false);
@@ -333,20 +296,20 @@ void PopUpLayer::manageCustomAction(std::string key, Callback done) {
 }
 
 void PopUpLayer::turnDial(const std::string& key, Callback done) {
-    const int number = key.size() > 6 ? static_cast<int>(engine::parseLeadingInteger(key.substr(6))) : 0;
+    const int number = ActionKey::numberArgument(key, "label");
     if (number >= 0 && number < static_cast<int>(labelList.size())) {
         labelList[number]->countUp();
         data()->resetPasscode();
         for (CountUpLabel* label : labelList)
             data()->appendPasscode(label->getString());
     }
-    const ValueMap& dials = mapOf(itemData, "labelSupplements");
+    const ValueMap& dials = valueAt(itemData, "labelSupplements").asValueMap();
     const std::string turnSound = valueAt(dials, "playSE").asString();
     if (!turnSound.empty())
         Common::playSE(turnSound.c_str());
-    if (!has(dials, "answer"))
+    if (!dials.contains("answer"))
         return;
-    const ValueMap& answer = mapOf(dials, "answer");
+    const ValueMap& answer = valueAt(dials, "answer").asValueMap();
     if (data()->getPasscode() != valueAt(answer, "answer").asString())
         return;
     engine::log("正解");
@@ -373,7 +336,7 @@ void PopUpLayer::showAnimateLayer(Value animation, Callback done) {
     }
     const ValueMap& record = animation.asValueMap();
     engine::Rect rect(frameSprite->getPosition(), frameSprite->getBoundingBox().size);
-    if (has(record, "onPopUp") && !valueAt(record, "onPopUp").asBool()) {
+    if (record.contains("onPopUp") && !valueAt(record, "onPopUp").asBool()) {
         rect.size = engine::Size(getContentSize().width, 1.1f * getContentSize().width);
         engine::log("POPUPフルで表示");
     }
@@ -389,14 +352,13 @@ void PopUpLayer::showAnimateLayer(Value animation, Callback done) {
 
 void PopUpLayer::manageDataByTouch(ValueMap area) {
     const RefPtr<PopUpLayer> keep(this);
-    const int shownAtTap = data()->getShowingItemID();
-    if (has(area, "change"))
-        applyChange(mapOf(area, "change"));
+    if (area.contains("change"))
+        showNewItem(TouchArea(area).exchangeItems());
     for (int flag : pendingFlagIDs)
         data()->setEnableFlag(flag);
     if (valueAt(area, "removeAfterUse").asBool()) {
-        // The item used up is the one the tap was made on, not one the tap has just given.
-        data()->removeItemWithID(shownAtTap);
+        // The item shown now: after an exchange, the one the tap has just given.
+        data()->removeItemWithID(data()->getShowingItemID());
         data()->setShowingItemID(0);
         removeFromParent();
     }
@@ -404,42 +366,16 @@ void PopUpLayer::manageDataByTouch(ValueMap area) {
         data()->setNowBack(data()->getNowBack(), ReplaceTypeReload);
 }
 
-void PopUpLayer::applyChange(const ValueMap& change) {
-    const bool keepShown =
-        has(change, "needRemoveFlagIDs") && !allFlagsSet(listOf(change, "needRemoveFlagIDs"));
-    const int selected = data()->getSelectedItemID();
-    // Only an area that asks for the selected item uses it up; any other keeps it.
-    if (selected != 0 && has(change, "needItemIDs")) {
-        const ValueMap record = data()->getItemData(selected);
-        if (has(record, "needRemoveFlagIDs") && !allFlagsSet(listOf(record, "needRemoveFlagIDs")))
-            engine::log("表示アイテムを削除しない");
-        else
-            data()->removeItemWithID(selected);
-    }
-    data()->setSelectedItemID(0);
-    if (has(change, "enFlagID"))
-        data()->setEnableFlag(valueAt(change, "enFlagID").asInt());
-    Common::playSE("p.mp3");
-    const ValueVector& given = listOf(change, "getItemIDs");
-    if (given.empty()) {
-        engine::log("交換するアイテムがありません");
+void PopUpLayer::showNewItem(std::optional<int> newItem) {
+    if (!newItem)
         return;
-    }
-    const int newItem = given.front().asInt();
-    const int shownItem = data()->getShowingItemID();
-    if (!keepShown) {
-        data()->changeItemWithIDs(shownItem, newItem);
-    } else {
-        engine::log("表示アイテムを削除しない");
-        data()->addNewItem(newItem);
-    }
-    data()->setShowingItemID(newItem);
+    data()->setShowingItemID(*newItem);
     setAngle(0);
     for (CountUpLabel* label : std::exchange(labelList, {}))
         label->removeFromParent();
-    // The new picture first, so that the new dials are laid out on its size.
-    itemSprite->setSpriteFrame(valueAt(data()->getItemData(newItem), "name").asString());
+    // The new dials are laid out on the picture as it stands, before it shows the new item.
     loadData();
+    itemSprite->setSpriteFrame(valueAt(itemData, "name").asString());
 }
 
 engine::LayerColor* PopUpLayer::createDisableLayer() {

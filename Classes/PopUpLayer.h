@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,5 +74,6 @@ private:
     Callback whileShown(std::function<void()> step);
     void runChain(const engine::ValueMap& area);
     void turnDial(const std::string& key, Callback done);
-    void applyChange(const engine::ValueMap& change);
+    // The item a change gave, shown with its own dials in place of the old one.
+    void showNewItem(std::optional<int> newItem);
 };

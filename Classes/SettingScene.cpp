@@ -50,6 +50,9 @@ SettingScene* SettingScene::create() {
 
 SettingScene::~SettingScene() {
     engine::log("セッティングシーンを解放します。");
+    // A video may still close after the menu is gone (its touches come back before it starts).
+    if (RewardMovieManager::manager && RewardMovieManager::manager->getDelegate() == this)
+        RewardMovieManager::manager->setDelegate(nullptr);
 }
 
 bool SettingScene::init() {

@@ -126,7 +126,9 @@ void StoryLayer::show() {
                                                   }),
                                                   engine::DelayTime::create(kAfterViewChangeSeconds)));
         } else {
+            // The message keeps its timing; only the change to a view the title lacks is left out.
             engine::log("StoryLayer: backId \"%s\" names no view; the view stays", backId.c_str());
+            steps.push_back(engine::DelayTime::create(kAfterViewChangeSeconds));
         }
     }
     steps.push_back(engine::CallFunc::create([this] { appear(); }));

@@ -6,7 +6,6 @@
 #include "DataManager.h"
 #include "PieceCode.h"
 #include "engine/action/Actions.h"
-#include "engine/base/Log.h"
 
 namespace {
 
@@ -40,13 +39,9 @@ bool SwitchSprite::init(engine::ValueMap entry, engine::Value answer, std::strin
         state = PieceCode::numberAt(answer["answer"].asString(), number);
     }
 
-    // A count below 1 would leave no state to move to.
+    // A count below 1 would leave no state to move to. A stored state past the count (a key
+    // shared with a switch of more states) is kept as it is; without its picture the build fails.
     const int count = std::max(1, engine::valueAt(entry, "count").asInt());
-    if (state < 0 || state >= count) {
-        // A key shared with a switch of more states, or a short code, names no picture here.
-        engine::log("SwitchSprite: %s has no state %d; it starts in state 0", name.c_str(), state);
-        state = 0;
-    }
 
     const bool shown = !empty || state != 0;
     if (!(shown ? initWithSpriteFrameName(stateFrame(name, state)) : engine::Sprite::init()))

@@ -198,8 +198,8 @@ void TitleScene::showInfoLayer() {
 
 void TitleScene::addNotification() {
     auto* listener = engine::EventListenerCustom::create("willenterforeground", [this](engine::EventCustom*) {
-        // One request per return: a second one a frame later would only be refused or stack.
-        scheduleOnce([this](float elapsed) { showIS(elapsed); }, kInterstitialDelay, kInterstitialKey);
+        // One repeat at interval 0: the interstitial is asked for twice, a frame apart.
+        schedule([this](float elapsed) { showIS(elapsed); }, 0, 1, kInterstitialDelay, kInterstitialKey);
         engine::log("タイトルシーンにおけるバックグラウンドでの通知");
     });
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);

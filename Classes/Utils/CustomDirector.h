@@ -2,7 +2,6 @@
 // through a transition of type T (the fade), made with the duration and that scene.
 #pragma once
 
-#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -17,10 +16,10 @@ public:
     static void popSceneWithTransition(float duration) {
         Director* director = Director::getInstance();
         if (!director->getRunningScene()) {
+            // The assertion is only logged and the pop goes on: an empty stack has nothing to
+            // pop, and the director says so itself.
+            log("Assert failed: %s", "running scene should not null");
             log("%s function:%s line:%d", __FILE__, "popSceneWithTransition", __LINE__);
-            ENGINE_ASSERT(false, "running scene should not null");
-            // Nothing is shown yet, so nothing may be popped.
-            return;
         }
         director->popSceneWithTransition(
             [duration](Scene* incoming) -> Scene* { return T::create(duration, incoming); });

@@ -229,6 +229,19 @@ engine::Sprite* FireBaseBridge::getIconBanner(engine::Size size, int count) {
     return strip;
 }
 
+void FireBaseBridge::resetForTesting() {
+    *this = FireBaseBridge();
+    _doCallback = false;
+    alertCount = 0;
+    alertObjects.clear();
+    iconCount = 0;
+    intCallbackMap.clear();
+    mapCallbackMap.clear();
+    finishedCallbackMap.clear();
+    urlCallbackMap.clear();
+    dlFileCallbackMap.clear();
+}
+
 void FireBaseBridge::deleteIconBanner() {
     iconBanner_ = nullptr;
 }

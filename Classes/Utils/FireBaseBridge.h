@@ -32,6 +32,9 @@ public:
     using FileCallback = std::function<void(bool ok, std::vector<uint8_t> bytes)>;
 
     static FireBaseBridge* getInstance();
+    // The bridge lives as long as the process: tests that share one start from a fresh bridge,
+    // with no alerts, icons or pending callbacks of an earlier test.
+    void resetForTesting();
 
     void setUp();
     void checkConnected();

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -33,8 +34,10 @@ using engine::AsyncTaskPool;
 namespace {
 
 constexpr uint64_t kDefaultUnzipMaxBytes = uint64_t{1} << 30;
-// Entries read ahead of the I/O queue wait once this much is queued but not yet written.
-constexpr uint64_t kMaxQueuedWriteBytes = 32u << 20;
+// On the HTTP road an entry goes to the I/O queue in pieces of this size, and reading ahead of
+// the queue waits once this much is queued but not yet written: no entry is held whole.
+constexpr std::size_t kWritePieceBytes = 256u << 10;
+constexpr uint64_t kMaxQueuedWriteBytes = 4u << 20;
 
 // One archive being unpacked: shared by its unpack task, its writes and its completion marker.
 struct UnzipJob {
@@ -52,6 +55,12 @@ struct UnzipJob {
 std::string asFolder(std::string path) {
     if (!path.empty() && path.back() != '/')
         path += '/';
+    return path;
+}
+
+std::string withoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     return path;
 }
 
@@ -167,17 +176,9 @@ bool writeFileAtomically(const std::string& path, const std::vector<unsigned cha
     return file.commit();
 }
 
-void writeEntry(UnzipJob& job, const std::string& path, const std::vector<unsigned char>& data) {
-    if (writeFileAtomically(path, data))
-        engine::log("endOfWriteFile: %s", path.c_str());
-    else
-        job.fail();
-}
-
-void queueEntryWrite(const std::shared_ptr<UnzipJob>& job, const std::string& path,
-                     std::vector<unsigned char> data) {
-    engine::log("pushToWriteFile: %s", path.c_str());
-    const uint64_t size = data.size();
+// Queues `write`, which takes `size` bytes, on the I/O queue, once the writes queued before it
+// leave room; called from the unpack task, which it holds back while they do not.
+void queueWrite(const std::shared_ptr<UnzipJob>& job, uint64_t size, std::function<void()> write) {
     {
         std::unique_lock lock(job->mutex);
         job->written.wait(
@@ -185,14 +186,46 @@ void queueEntryWrite(const std::shared_ptr<UnzipJob>& job, const std::string& pa
         job->queuedBytes += size;
     }
     AsyncTaskPool::getInstance()->enqueue(AsyncTaskPool::TaskType::TASK_IO,
-                                          [job, path, data = std::move(data)] {
-                                              writeEntry(*job, path, data);
+                                          [job, size, write = std::move(write)] {
+                                              write();
                                               {
                                                   std::lock_guard lock(job->mutex);
-                                                  job->queuedBytes -= data.size();
+                                                  job->queuedBytes -= size;
                                               }
                                               job->written.notify_all();
                                           });
+}
+
+// One entry written through the I/O queue piece by piece: its first piece makes the file, its
+// last puts it in place. The file is touched on the I/O queue only.
+struct QueuedFile {
+    explicit QueuedFile(std::string path) : path(std::move(path)) {}
+    const std::string path;
+    std::unique_ptr<AtomicFile> file;
+    // A piece could not be written: the rest of the entry need not be read.
+    std::atomic<bool> failed = false;
+};
+
+// Queues a piece of the entry; the last one also says whether the whole entry was read.
+void queuePiece(const std::shared_ptr<UnzipJob>& job, const std::shared_ptr<QueuedFile>& queued,
+                std::vector<unsigned char> piece, bool last, bool readWhole) {
+    const uint64_t size = piece.size();
+    queueWrite(job, size, [job, queued, piece = std::move(piece), last, readWhole] {
+        if (!queued->file)
+            queued->file = std::make_unique<AtomicFile>(queued->path);
+        AtomicFile& file = *queued->file;
+        if (!file.write(piece.data(), piece.size()))
+            queued->failed = true;
+        if (!last)
+            return;
+        if (!readWhole)
+            file.abandon();
+        if (file.commit())
+            engine::log("endOfWriteFile: %s", queued->path.c_str());
+        else
+            job->fail();
+        queued->file.reset();
+    });
 }
 
 uint64_t freeBytes(const std::string& folder) {
@@ -249,56 +282,65 @@ bool unpackEntry(const std::shared_ptr<UnzipJob>& job, const engine::ZipReader& 
         return false;
     }
     const std::string path = job->outputDir + name;
+    engine::log("pushToWriteFile: %s", path.c_str());
     std::string error;
+    uint64_t read = 0;
+    bool readWhole = false;
     if (writeHere) {
-        // On the I/O queue the entry streams straight into its file: no entry is held whole.
-        engine::log("pushToWriteFile: %s", path.c_str());
+        // On the I/O queue the entry streams straight into its file.
         AtomicFile file(path);
-        uint64_t written = 0;
-        const bool read = reader.readEntry(
+        readWhole = reader.readEntry(
             index, job->budget,
             [&](const uint8_t* bytes, std::size_t size) {
-                written += size;
+                read += size;
                 return file.write(bytes, size);
             },
             error);
-        job->budget -= std::min(written, job->budget);
-        if (!read) {
-            engine::log("zipの項目[%s]を読めません: %s", entryNameForLog(name).c_str(), error.c_str());
+        if (!readWhole)
             file.abandon();
-        }
-        if (!file.commit())
-            return false;
-        engine::log("endOfWriteFile: %s", path.c_str());
-        return true;
+        if (file.commit())
+            engine::log("endOfWriteFile: %s", path.c_str());
+        else
+            job->fail();
+    } else {
+        // Elsewhere it goes to the I/O queue in pieces, behind the writes queued before it.
+        auto queued = std::make_shared<QueuedFile>(path);
+        std::vector<unsigned char> piece;
+        readWhole = reader.readEntry(
+            index, job->budget,
+            [&](const uint8_t* bytes, std::size_t size) {
+                read += size;
+                piece.insert(piece.end(), bytes, bytes + size);
+                if (piece.size() >= kWritePieceBytes) {
+                    queuePiece(job, queued, std::move(piece), false, true);
+                    piece.clear();
+                }
+                return !queued->failed;
+            },
+            error);
+        queuePiece(job, queued, std::move(piece), true, readWhole);
     }
-    std::vector<unsigned char> data;
-    data.reserve(static_cast<std::size_t>(std::min(entry.size, job->budget)));
-    const bool read = reader.readEntry(
-        index, job->budget,
-        [&data](const uint8_t* bytes, std::size_t size) {
-            data.insert(data.end(), bytes, bytes + size);
-            return true;
-        },
-        error);
-    if (!read) {
+    job->budget -= std::min(read, job->budget);
+    if (!readWhole)
         engine::log("zipの項目[%s]を読めません: %s", entryNameForLog(name).c_str(), error.c_str());
-        return false;
-    }
-    job->budget -= data.size();
-    queueEntryWrite(job, path, std::move(data));
-    return true;
+    return readWhole;
 }
 
 // The unpack task. On the I/O queue (writeHere) each file is written at once, in the order a
-// queued write would have had; on another queue the writes go to the I/O queue behind it. Either
+// queued write would have had; on another queue they go to the I/O queue in pieces. Either
 // way the completion is queued last on the I/O queue, after every write of the archive.
 void unpackArchive(const std::shared_ptr<UnzipJob>& job, const uint8_t* bytes, std::size_t size,
                    bool writeHere, HttpAccessManager::Completion done) {
     std::string error;
     std::unique_ptr<engine::ZipReader> reader;
+    // The folder itself is tested, not through its trailing "/", which would follow a link.
+    const std::string folder = withoutTrailingSlashes(job->outputDir);
     struct stat status;
-    if (::lstat(job->outputDir.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    const bool found = ::lstat(folder.c_str(), &status) == 0;
+    if (found && S_ISLNK(status.st_mode)) {
+        engine::log("出力先%sはリンクのため、zipを展開しません。", job->outputDir.c_str());
+        job->fail();
+    } else if (!found || !S_ISDIR(status.st_mode)) {
         engine::log("出力先%sがないため、zipを展開しません。", job->outputDir.c_str());
         job->fail();
     } else if (!(reader = engine::ZipReader::openFromMemory(bytes, size, error))) {
@@ -312,11 +354,13 @@ void unpackArchive(const std::shared_ptr<UnzipJob>& job, const uint8_t* bytes, s
                 job->fail();
         }
     }
-    AsyncTaskPool::getInstance()->enqueue(AsyncTaskPool::TaskType::TASK_IO, {},
-                                          [job, done = std::move(done)] {
-                                              if (done)
-                                                  done(!job->failed);
-                                          });
+    // The completion marker: the I/O queue reports it after every write of the archive.
+    HttpAccessManager::pushToWriteFile(
+        [job, done = std::move(done)](bool) {
+            if (done)
+                done(!job->failed);
+        },
+        "", {});
 }
 
 std::shared_ptr<UnzipJob> startUnzip(const std::string& outputDir) {
@@ -480,17 +524,20 @@ void HttpAccessManager::pushToWriteFile(Completion done, const std::string& path
                                         std::vector<unsigned char> data) {
     engine::log("pushToWriteFile: %s", path.c_str());
     auto ok = std::make_shared<bool>(true);
-    AsyncTaskPool::getInstance()->enqueue(
-        AsyncTaskPool::TaskType::TASK_IO,
-        [ok, path, data = std::move(data)] {
+    std::function<void()> write;
+    // No path and no bytes is the completion marker: nothing to write, its report is the answer.
+    if (!path.empty() || !data.empty()) {
+        write = [ok, path, data = std::move(data)] {
             *ok = writeFileAtomically(path, data);
             if (*ok)
                 engine::log("endOfWriteFile: %s", path.c_str());
-        },
-        [ok, done = std::move(done)] {
-            if (done)
-                done(*ok);
-        });
+        };
+    }
+    AsyncTaskPool::getInstance()->enqueue(AsyncTaskPool::TaskType::TASK_IO, std::move(write),
+                                          [ok, done = std::move(done)] {
+                                              if (done)
+                                                  done(*ok);
+                                          });
 }
 
 void HttpAccessManager::postNotification(const char* name) {

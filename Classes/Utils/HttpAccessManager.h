@@ -1,8 +1,8 @@
 // The zip road of the title data: fetches an archive by an HTTP GET or through the downloader,
 // or takes bytes the cloud bridge fetched, unpacks it into a folder on the task pool's queues and
 // reports once, on the main thread, after the last write. An entry that could leave the folder,
-// a link, a corrupt entry, a failed write or an archive past the size bound makes the report
-// false; nothing is ever written outside the folder.
+// a link, a corrupt entry, a failed write, an archive past the size bound or an output folder
+// that is a link makes the report false; nothing is ever written outside the folder.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +34,9 @@ public:
 
     static void pushToUnzip(Completion done, const std::string& outputDir, engine::HttpResponse* response);
     static void pushToUnzip(Completion done, const std::string& outputDir, std::vector<unsigned char>& bytes);
-    // Queues one whole-file write on the I/O queue; done(ok) follows on the main thread.
+    // Queues one whole-file write on the I/O queue; done(ok) follows on the main thread. With no
+    // path and no bytes it writes nothing and answers true: the report marks the end of every
+    // write queued before it.
     static void pushToWriteFile(Completion done, const std::string& path, std::vector<unsigned char> data);
 
     static void postNotification(const char* name);

@@ -18,8 +18,9 @@ using Adfurikun::ADFMovieReward;
 namespace {
 
 constexpr uint8_t kTouchLayerOpacity = 50;
-// A video that has not started this long after play() never will (a network that said it was
-// ready but shows nothing): the touches come back and the listener hears "no reward".
+// A video that has not started this long after play() may never start (a network that said it
+// was ready but shows nothing): the touches come back, but the completion and the listener wait
+// for the real close, so that a video that starts late still gives its reward.
 constexpr float kStartTimeout = 10;
 constexpr const char* kStartTimeoutKey = "rewardStartTimeout";
 
@@ -111,7 +112,7 @@ void RewardMovieManager::addTouchLayer() {
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
-    layer->scheduleOnce([this](float) { videoNeverStarted(); }, kStartTimeout, kStartTimeoutKey);
+    layer->scheduleOnce([this](float) { videoNotStartedYet(); }, kStartTimeout, kStartTimeoutKey);
 }
 
 void RewardMovieManager::removeTouchLayer() {
@@ -129,10 +130,9 @@ void RewardMovieManager::videoStarted() {
     }
 }
 
-void RewardMovieManager::videoNeverStarted() {
-    engine::log("RewardMovieManager: no video started; touches are given back");
+void RewardMovieManager::videoNotStartedYet() {
+    engine::log("RewardMovieManager: no video started yet; touches are given back");
     removeTouchLayer();
-    deliver(false, "リワードマネージャーにデリゲートがセットされていません。");
 }
 
 void RewardMovieManager::deliver(bool rewarded, const char* noListenerLine) {

@@ -48,10 +48,10 @@ private:
     RewardMovieManager() = default;
 
     static std::string rewardMovieAppId();
-    // Main thread: the game frozen once a video runs, the timeout of a video that never starts,
-    // and the one answer of a close to the completion, else the listener, else a log line.
+    // Main thread: the game frozen once a video runs, the touches given back while no video has
+    // started, and the one answer of a close to the completion, else the listener, else a log line.
     void videoStarted();
-    void videoNeverStarted();
+    void videoNotStartedYet();
     void deliver(bool rewarded, const char* noListenerLine);
 
     RewardMovieManagerDelegate* delegate_ = nullptr;

@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <cstring>
+#include <optional>
 
 namespace engine {
 
@@ -21,43 +22,53 @@ uint64_t readLittle64(const uint8_t* at) {
     return static_cast<uint64_t>(readLittle32(at)) | static_cast<uint64_t>(readLittle32(at + 4)) << 32;
 }
 
+// Whether `length` bytes from `offset` lie inside an archive of `size` bytes, tested so that
+// no offset read from the archive can wrap.
+bool fits(uint64_t offset, uint64_t length, uint64_t size) {
+    return offset <= size && length <= size - offset;
+}
+
 // The names as the central directory stores them. libzip turns a NUL inside a name into a
-// space, which would hide it; empty when the directory cannot be walked here.
-std::vector<std::string> storedNames(const uint8_t* data, std::size_t size) {
+// space, which would hide it; none when the directory does not fit in the bytes.
+std::optional<std::vector<std::string>> storedNames(const uint8_t* data, std::size_t size) {
     constexpr std::size_t kEndRecord = 22;
     constexpr std::size_t kLocator = 20;
+    constexpr std::size_t kEndRecord64 = 56;
     constexpr std::size_t kEntryHeader = 46;
     if (size < kEndRecord)
-        return {};
+        return std::nullopt;
     std::size_t end = size - kEndRecord;
     const std::size_t lowest = size > kEndRecord + 0xFFFF ? size - kEndRecord - 0xFFFF : 0;
     while (readLittle32(data + end) != 0x06054b50) {
         if (end == lowest)
-            return {};
+            return std::nullopt;
         --end;
     }
     uint64_t count = readLittle16(data + end + 10);
     uint64_t directorySize = readLittle32(data + end + 12);
     std::size_t directoryEnd = end;
     if (end >= kLocator && readLittle32(data + end - kLocator) == 0x07064b50) {
-        const uint64_t record = readLittle64(data + end - kLocator + 8);
-        if (record + 56 > size || readLittle32(data + record) != 0x06064b50)
-            return {};
+        // The zip64 end record lies whole before its locator.
+        const std::size_t locator = end - kLocator;
+        const uint64_t record = readLittle64(data + locator + 8);
+        if (!fits(record, kEndRecord64, locator) || readLittle32(data + record) != 0x06064b50)
+            return std::nullopt;
         count = readLittle64(data + record + 32);
         directorySize = readLittle64(data + record + 40);
         directoryEnd = static_cast<std::size_t>(record);
     }
     if (directorySize > directoryEnd)
-        return {};
+        return std::nullopt;
     std::size_t at = directoryEnd - static_cast<std::size_t>(directorySize);
     std::vector<std::string> names;
+    // Each entry takes at least its header, so a count past what the directory holds runs out.
     for (uint64_t i = 0; i < count; ++i) {
-        if (at + kEntryHeader > directoryEnd || readLittle32(data + at) != 0x02014b50)
-            return {};
+        if (!fits(at, kEntryHeader, directoryEnd) || readLittle32(data + at) != 0x02014b50)
+            return std::nullopt;
         const std::size_t nameLength = readLittle16(data + at + 28);
         const std::size_t rest = nameLength + readLittle16(data + at + 30) + readLittle16(data + at + 32);
-        if (at + kEntryHeader + rest > directoryEnd)
-            return {};
+        if (!fits(at + kEntryHeader, rest, directoryEnd))
+            return std::nullopt;
         names.emplace_back(reinterpret_cast<const char*>(data + at + kEntryHeader), nameLength);
         at += kEntryHeader + rest;
     }
@@ -110,10 +121,14 @@ std::unique_ptr<ZipReader> ZipReader::openFromMemory(const uint8_t* data, std::s
     archive->zip = zip;
     std::unique_ptr<ZipReader> reader(new ZipReader(std::move(archive)));
 
+    // Names are judged by what the directory stores: an archive whose directory cannot be walked
+    // here, or holds another count than libzip reads, is refused whole.
     const zip_int64_t count = zip_get_num_entries(zip, 0);
-    std::vector<std::string> names = storedNames(data, size);
-    if (names.size() != static_cast<std::size_t>(count < 0 ? 0 : count))
-        names.clear();
+    const std::optional<std::vector<std::string>> names = storedNames(data, size);
+    if (!names || count < 0 || names->size() != static_cast<uint64_t>(count)) {
+        error = "the central directory does not fit in the archive";
+        return nullptr;
+    }
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         zip_stat_t stat;
@@ -123,7 +138,7 @@ std::unique_ptr<ZipReader> ZipReader::openFromMemory(const uint8_t* data, std::s
             return nullptr;
         }
         Entry entry;
-        entry.name = names.empty() ? std::string(stat.name ? stat.name : "") : names[index];
+        entry.name = (*names)[index];
         entry.size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
         entry.isLink = isLinkEntry(zip, index);
         reader->entries_.push_back(std::move(entry));

@@ -139,6 +139,7 @@ protected:
         BridgeTest::SetUp();
         // The director, made here first, makes this test thread the main thread.
         ASSERT_TRUE(engine::Director::getInstance()->getScheduler()->isMainThread());
+        bridge()->resetForTesting();
     }
 };
 

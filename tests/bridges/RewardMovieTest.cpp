@@ -296,6 +296,7 @@ TEST_F(RewardMovieManagerTest, KitVideosReportTheirRewardAndTheFlagIsClearedAfte
     };
     for (const Case& c : cases) {
         listener.answers.clear();
+        engine::AudioEngine::getInstance()->playBackgroundMusic("bgm.mp3", true);
         manager()->play();
         EXPECT_TRUE(app->logged("アドフリを再生します。")) << c.name;
         EXPECT_EQ(
@@ -307,6 +308,7 @@ TEST_F(RewardMovieManagerTest, KitVideosReportTheirRewardAndTheFlagIsClearedAfte
         onKitThread([] { ADFMovieReward::fireStartPlaying(kAppId, "network"); });
         app->step();
         EXPECT_TRUE(frozen()) << c.name;
+        EXPECT_FALSE(app->audio().isBackgroundMusicPlaying()) << c.name;
         onKitThread(c.between);
         onKitThread([] { ADFMovieReward::fireAdClose(kAppId); });
         EXPECT_TRUE(listener.answers.empty()) << c.name;
@@ -317,6 +319,7 @@ TEST_F(RewardMovieManagerTest, KitVideosReportTheirRewardAndTheFlagIsClearedAfte
         EXPECT_EQ(listener.answers[0].thread, std::this_thread::get_id()) << c.name;
         EXPECT_EQ(touchLayer(), nullptr) << c.name;
         EXPECT_TRUE(tapReachesScene()) << c.name;
+        EXPECT_TRUE(app->audio().isBackgroundMusicPlaying()) << c.name << ": the music comes back";
     }
     EXPECT_TRUE(app->logged("startPlaying " + std::string(kAppId) + " network"));
     EXPECT_TRUE(app->logged("finishedPlaying " + std::string(kAppId)));
@@ -328,18 +331,63 @@ TEST_F(RewardMovieManagerTest, KitVideosReportTheirRewardAndTheFlagIsClearedAfte
     EXPECT_TRUE(app->logged("ぬるぬるだよぉ"));
 }
 
-TEST_F(RewardMovieManagerTest, AVideoThatNeverStartsGivesTheTouchesBackWithoutAReward) {
-    manager()->setDelegate(&listener);
-    manager()->play();  // neither network ready: the kit is asked all the same
-    ASSERT_NE(touchLayer(), nullptr);
-    app->advance(9.9f);
-    EXPECT_NE(touchLayer(), nullptr);
-    EXPECT_TRUE(listener.answers.empty());
-    app->advance(0.2f);
-    EXPECT_EQ(touchLayer(), nullptr);
-    ASSERT_EQ(listener.answers.size(), 1u);
-    EXPECT_FALSE(listener.answers[0].rewarded);
-    EXPECT_TRUE(tapReachesScene());
+// Ten seconds without a start give the touches back, but whoever waits for the close keeps
+// waiting: a video that starts late and plays to its end still gives its reward.
+TEST_F(RewardMovieManagerTest, AVideoThatStartsAfterTheTimeoutStillGivesItsReward) {
+    struct Case {
+        const char* name;
+        bool admob;
+        bool completion;
+    };
+    const Case cases[] = {
+        {"AdMob to the listener", true, false},
+        {"AdMob to a completion", true, true},
+        {"the kit to the listener", false, false},
+    };
+    for (const Case& c : cases) {
+        ADFMovieReward::setPreparedForTesting(kAppId, !c.admob);
+        setJavaAnswer("isRewardReady", c.admob ? "true" : "false");
+        listener.answers.clear();
+        manager()->setDelegate(&listener);
+        std::vector<bool> completions;
+        if (c.completion)
+            manager()->play([&completions](bool rewarded) { completions.push_back(rewarded); });
+        else
+            manager()->play();
+        ASSERT_NE(touchLayer(), nullptr) << c.name;
+        app->advance(9.9f);
+        EXPECT_NE(touchLayer(), nullptr) << c.name;
+        app->advance(0.2f);
+        EXPECT_EQ(touchLayer(), nullptr) << c.name;
+        EXPECT_TRUE(tapReachesScene()) << c.name;
+        EXPECT_TRUE(listener.answers.empty()) << c.name << ": no answer before the close";
+        EXPECT_TRUE(completions.empty()) << c.name << ": no answer before the close";
+        EXPECT_EQ(manager()->getDelegate(), &listener) << c.name;
+
+        app->advance(5);
+        if (c.admob) {
+            fireAdmobStart();
+            app->step();
+            EXPECT_TRUE(frozen()) << c.name;
+            fireAdmobClose(true);
+        } else {
+            onKitThread([] { ADFMovieReward::fireStartPlaying(kAppId, "network"); });
+            app->step();
+            EXPECT_TRUE(frozen()) << c.name;
+            onKitThread([] { ADFMovieReward::fireFinishedPlaying(kAppId); });
+            onKitThread([] { ADFMovieReward::fireAdClose(kAppId); });
+        }
+        app->advance(1);
+        EXPECT_FALSE(frozen()) << c.name;
+        EXPECT_TRUE(tapReachesScene()) << c.name;
+        if (c.completion) {
+            EXPECT_EQ(completions, std::vector<bool>{true}) << c.name;
+            EXPECT_TRUE(listener.answers.empty()) << c.name;
+        } else {
+            ASSERT_EQ(listener.answers.size(), 1u) << c.name;
+            EXPECT_TRUE(listener.answers[0].rewarded) << c.name;
+        }
+    }
 }
 
 TEST_F(RewardMovieManagerTest, AStartedVideoKeepsItsLayerHoweverLongItRuns) {

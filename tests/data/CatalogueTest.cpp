@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "DataFixture.h"
 #include "DataManager.h"
 #include "EscapeDataManager.h"
+#include "engine/event/EventCustom.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
+#include "tests/support/JavaSide.h"
 #include "tests/support/LogCapture.h"
 
 using data_test::DataTest;
@@ -19,7 +28,26 @@ namespace {
 class CatalogueTest : public DataTest {
 protected:
     EscapeDataManager& titles() { return *EscapeDataManager::getInstance(); }
+
+    void writeLocalCatalogue(int versionCode) {
+        std::filesystem::remove_all(writable_ + "Version");
+        if (versionCode == 0)
+            return;
+        ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(writable_ + "Version"));
+        const ValueMap catalogue{{"AppInfo", Value(ValueMap{{"VersionCode", Value(versionCode)}})}};
+        ASSERT_TRUE(
+            engine::FileUtils::getInstance()->writeToFile(catalogue, writable_ + "Version/version.plist"));
+    }
 };
+
+// The Java side's requests of one method since the last drain.
+std::vector<std::string> javaCallsOf(const std::string& method) {
+    std::vector<std::string> calls = testing_support::drainJavaCalls();
+    calls.erase(std::remove_if(calls.begin(), calls.end(),
+                               [&](const std::string& call) { return call.rfind(method + "|", 0) != 0; }),
+                calls.end());
+    return calls;
+}
 
 }  // namespace
 
@@ -210,4 +238,98 @@ TEST_F(CatalogueTest, TitleRecordsOfAnyTitle) {
     EXPECT_FALSE(data.isUpdateCondition(0)) << "last played version 3 equals the catalogue's";
     EXPECT_FALSE(data.isUpdateCondition(1)) << "never played";
     EXPECT_TRUE(capture.contains("1,,,1,,,1"));
+}
+
+// Only the cloud's number equal to the writable catalogue's keeps it; a lower one rolls it back.
+// The archive's link is refused here, so the check ends false without touching the catalogue.
+TEST_F(CatalogueTest, VersionCheckLogsTheCloudsNumberAndFetchesEveryOtherCatalogue) {
+    struct Case {
+        const char* name;
+        int local;  // 0: no writable catalogue
+        bool fetches;
+    };
+    const Case cases[] = {
+        {"the same number", 7, false},
+        {"a lower number rolls back", 9, true},
+        {"a higher number", 5, true},
+        {"no writable catalogue", 0, true},
+    };
+    setJavaAnswer("loadingIntValue", "7");
+    setJavaAnswer("getURL", "fail");
+    for (const Case& c : cases) {
+        writeLocalCatalogue(c.local);
+        testing_support::drainJavaCalls();
+        testing_support::LogCapture capture;
+        std::vector<bool> answers;
+        titles().checkVersion([&answers](bool ok) { answers.push_back(ok); });
+        EXPECT_EQ(answers, std::vector<bool>{false}) << c.name;
+        EXPECT_TRUE(capture.contains("firebaseから読み取った最新のバージョンは{7}")) << c.name;
+        EXPECT_EQ(capture.contains("新規の情報ローディングなし。"), !c.fetches) << c.name;
+        EXPECT_EQ(javaCallsOf("getURL"), c.fetches ? std::vector<std::string>{"getURL|Version/version_7.zip"}
+                                                   : std::vector<std::string>{})
+            << c.name;
+        EXPECT_FALSE(capture.contains("リネームしました。")) << c.name;
+        EXPECT_EQ(engine::valueAt(titles().getInfoDataMap(), "VersionCode").asInt(), c.local) << c.name;
+    }
+}
+
+// Unloading runs as one chain of calls: each atlas logs and drops its frames (the first one all
+// textures as well), the last one logs what the cache holds and calls done, and every link of the
+// chain then logs that it operated the cache.
+TEST_F(CatalogueTest, UnloadingTheAtlasesDropsThemInOrderAndCallsDoneBeforeTheChainUnwinds) {
+    ValueMap catalogue = engine::FileUtils::getInstance()->getValueMapFromFile(
+        std::string(ESCAPE_FIXTURES_DIR) + "/title/Version/version.plist");
+    catalogue["TitleInfo"].mutableVector()[0].mutableMap()["atlas"] = Value(3);
+    writeOverride("Version/version.plist", Value(catalogue));
+    titles().reloadCatalogueForTesting();
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    std::filesystem::create_directories(overrides_ + "sources");
+    for (int i = 0; i < 3; ++i) {
+        const std::string stem = overrides_ + "sources/atlas" + std::to_string(i);
+        std::filesystem::copy_file(std::string(ESCAPE_FIXTURES_DIR) + "/atlas/ui.plist", stem + ".plist");
+        std::filesystem::copy_file(std::string(ESCAPE_FIXTURES_DIR) + "/atlas/ui.png", stem + ".png");
+        const std::string atlas = "sources/atlas" + std::to_string(i);
+        ASSERT_TRUE(frames->addSpriteFramesWithFile(atlas + ".plist", atlas + ".png"));
+    }
+    ASSERT_EQ(engine::TextureCache::getInstance()->getTextureCount(), 3u);
+
+    auto* events = engine::Director::getInstance()->getEventDispatcher();
+    events->addCustomEventListener("downloadProgress", [](engine::EventCustom* event) {
+        engine::log("<progress %s>", static_cast<Value*>(event->getUserData())->asString().c_str());
+    });
+    testing_support::LogCapture capture;
+    int calls = 0;
+    titles().manageCatheAtlas(false, [&] {
+        ++calls;
+        engine::log("<done>");
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("sources/atlas" + std::to_string(i) + ".plist"))
+                << i;
+        EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), 0u);
+    });
+    EXPECT_EQ(calls, 1);
+
+    const std::string info = "キャッシュした削除後データ情報は「\n";
+    std::vector<std::string> steps;
+    for (const std::string& line : capture.lines()) {
+        if (line.rfind(info, 0) == 0)
+            steps.push_back(info + "...");
+        else if (line.rfind("[sources/atlas", 0) == 0 || line.rfind("キャッシュ", 0) == 0 ||
+                 line.rfind("<", 0) == 0)
+            steps.push_back(line);
+    }
+    const std::vector<std::string> expected = {
+        "<progress 0>",
+        "[sources/atlas0.plist][sources/atlas0.png]をキャッシュを削除。",
+        "キャッシュをネクストは1",
+        "[sources/atlas1.plist][sources/atlas1.png]をキャッシュを削除。",
+        "キャッシュをネクストは2",
+        "[sources/atlas2.plist][sources/atlas2.png]をキャッシュを削除。",
+        info + "...",
+        "<done>",
+        "キャッシュを操作しました",
+        "キャッシュを操作しました",
+        "キャッシュを操作しました",
+    };
+    EXPECT_EQ(steps, expected);
 }

@@ -25,6 +25,7 @@ const Target kTargets[] = {
     {"atlas", fuzz::atlasTarget, {"fuzz/regressions/atlas", "fixtures/atlas"}},
     {"particle", fuzz::particleTarget, {"fuzz/regressions/particle", "fixtures/particles"}},
     {"play_state", fuzz::playStateTarget, {"fuzz/regressions/play_state", "fixtures/plist"}},
+    {"zip", fuzz::zipTarget, {"fuzz/regressions/zip"}},
 };
 
 void PrintTo(const Target& target, std::ostream* out) {

@@ -1,5 +1,6 @@
 // The two download roads of the zip road against the test server: the HTTP request and the
-// progress-reporting downloader, with 404s, empty bodies, slow, stalled and cut-off responses.
+// progress-reporting downloader, with 404s, empty bodies, slow, stalled and cut-off responses,
+// and the log lines each leaves.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -160,4 +161,70 @@ TEST_F(DownloadRoadTest, DownloaderIsIdleAfterASuccess) {
         download(HttpAccessManager::downloadZipp, server().url("files", "folders.zip"));
     EXPECT_TRUE(completion.result());
     EXPECT_FALSE(DownloadManager::getInstance()->isDownloading());
+}
+
+TEST_F(DownloadRoadTest, HttpRoadLogsEachStep) {
+    const std::string url = server().url("files", "folders.zip");
+    const std::string out = outputDir_;
+    EXPECT_TRUE(download(HttpAccessManager::downloadZip, url).result());
+    // The request and the unpack task, then the writes on the I/O queue beside it.
+    EXPECT_TRUE(loggedInOrder({
+        "ダウンロードしているので、ダウンロード中の通知を発行",
+        "出力先" + out + " url" + url,
+        "ダウンロードサイズを表示します0",
+        "ダウンロードの成功有無を確認1",
+        "出力先がないので、生成しておきます。" + out,
+        "ダウンロードしたzipファイルはsub/",
+        "ディレクトリを作成する",
+        "ダウンロードしたzipファイルはsub/inner.txt",
+        "pushToWriteFile: " + out + "sub/inner.txt",
+        "ダウンロードしたzipファイルはtop.txt",
+        "pushToWriteFile: " + out + "top.txt",
+        "pushToWriteFile: ",
+    }));
+    EXPECT_TRUE(loggedInOrder({
+        "pushToWriteFile: " + out + "sub/inner.txt",
+        "endOfWriteFile: " + out + "sub/inner.txt",
+        "endOfWriteFile: " + out + "top.txt",
+    }));
+
+    app_.logs().clear();
+    EXPECT_FALSE(download(HttpAccessManager::downloadZip, server().url("files", "no-such.zip")).result());
+    EXPECT_TRUE(loggedInOrder(
+        {"ダウンロードしているので、ダウンロード中の通知を発行", "ダウンロードの成功有無を確認0"}));
+}
+
+TEST_F(DownloadRoadTest, DownloaderRoadLogsEachStep) {
+    const std::string url = server().url("files", "folders.zip");
+    const std::string out = outputDir_;
+    const std::string size = std::to_string(archiveBytes("folders.zip").size());
+    EXPECT_TRUE(download(HttpAccessManager::downloadZipp, url).result());
+    // The download on the main thread, then the unpack task on the I/O queue.
+    EXPECT_TRUE(loggedInOrder({
+        "ダウンロードしているので、ダウンロード中の通知を発行",
+        "download started",
+        "download progress 100%   " + size + "/" + size,
+        "downloaded success[" + out + "]",
+        "出力先がないので、生成しておきます。" + out,
+        "canceling download...",
+        "キャンセルした時のストレージパス[]",
+    }));
+    EXPECT_TRUE(loggedInOrder({
+        "出力先がないので、生成しておきます。" + out,
+        "ダウンロードしたzipファイルはsub/",
+        "ディレクトリを作成する",
+        "ダウンロードしたzipファイルはsub/inner.txt",
+        "pushToWriteFile: " + out + "sub/inner.txt",
+        "endOfWriteFile: " + out + "sub/inner.txt",
+        "ダウンロードしたzipファイルはtop.txt",
+        "pushToWriteFile: " + out + "top.txt",
+        "endOfWriteFile: " + out + "top.txt",
+        "pushToWriteFile: ",
+        "チェックを完了しました。*",
+        "読み込みが完了しました",
+    }));
+
+    app_.logs().clear();
+    EXPECT_FALSE(download(HttpAccessManager::downloadZipp, server().url("files", "no-such.zip")).result());
+    EXPECT_TRUE(loggedInOrder({"download started", "downloading error HTTP status 404,,エラーコード-2"}));
 }

@@ -182,6 +182,7 @@ TEST_F(EngineNetworkTest, ZipReaderShowsStoredNamesAndLinks) {
         {"nul.zip", {std::string("nul\0name.txt", 12), "kept.txt"}, {false, false}},
         {"link.zip", {"escape", "escape/through.txt", "kept.txt"}, {true, false, false}},
         {"folders.zip", {"sub/", "sub/inner.txt", "top.txt"}, {false, false, false}},
+        {"zip64.zip", {"sub/", "sub/inner.txt", "top.txt"}, {false, false, false}},
     };
     for (const Case& c : cases) {
         const std::vector<unsigned char> bytes = archiveBytes(c.archive);
@@ -196,5 +197,15 @@ TEST_F(EngineNetworkTest, ZipReaderShowsStoredNamesAndLinks) {
         }
         EXPECT_EQ(names, c.names) << c.archive;
         EXPECT_EQ(links, c.links) << c.archive;
+    }
+}
+
+TEST_F(EngineNetworkTest, ZipReaderRefusesADirectoryThatDoesNotFitInTheBytes) {
+    // libzip reads each of these by the real end record before the one the locator stands by.
+    for (const char* archive : {"zip64wrap.zip", "zip64past.zip"}) {
+        const std::vector<unsigned char> bytes = archiveBytes(archive);
+        std::string error;
+        EXPECT_FALSE(engine::ZipReader::openFromMemory(bytes.data(), bytes.size(), error)) << archive;
+        EXPECT_EQ(error, "the central directory does not fit in the archive") << archive;
     }
 }

@@ -183,6 +183,22 @@ bool NetworkTest::waitFor(const Completion& completion, double seconds) {
     return answered;
 }
 
+::testing::AssertionResult NetworkTest::loggedInOrder(const std::vector<std::string>& expected) {
+    const std::vector<std::string> lines = app_.logs().lines();
+    auto at = lines.begin();
+    for (const std::string& line : expected) {
+        const bool prefix = !line.empty() && line.back() == '*';
+        const std::string text = prefix ? line.substr(0, line.size() - 1) : line;
+        at = std::find_if(at, lines.end(), [&](const std::string& logged) {
+            return prefix ? logged.rfind(text, 0) == 0 : logged == text;
+        });
+        if (at == lines.end())
+            return ::testing::AssertionFailure() << "no \"" << line << "\" in its place";
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 std::string NetworkTest::archivePath(const std::string& name) {
     return sandbox_ + "/archives/" + name;
 }

@@ -62,6 +62,10 @@ protected:
     // Frames until the completion has answered, then a few more, so that a second answer shows.
     bool waitFor(const Completion& completion, double seconds = 20);
 
+    // Whether the log holds these lines in this order, others between them; a line ending in
+    // "*" stands for any line that begins with the rest.
+    ::testing::AssertionResult loggedInOrder(const std::vector<std::string>& expected);
+
     static std::string archivePath(const std::string& name);
     static std::vector<unsigned char> archiveBytes(const std::string& name);
     // The files and folders below a folder, relative, sorted; folders end in "/".

@@ -2,23 +2,30 @@
 // bridge's road) and an HTTP response (the link road), with well-formed and hostile archives.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HttpAccessManager.h"
 #include "NetworkFixture.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/network/AsyncTaskPool.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Director.h"
 
+using engine::AsyncTaskPool;
 using network_test::Completion;
 using network_test::NetworkTest;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using Files = std::vector<std::string>;
 
@@ -47,6 +54,46 @@ protected:
         return static_cast<int>(counters_.size()) - 1;
     }
     std::vector<std::shared_ptr<int>> counters_;
+
+    // Frames until every task queued on the other queue so far, and what they queued there in
+    // turn, has run and reported: false when that takes longer than `seconds`.
+    bool drainOtherQueue(double seconds = 20) {
+        for (int round = 0; round < 2; ++round) {
+            auto reported = std::make_shared<bool>(false);
+            AsyncTaskPool::getInstance()->enqueue(AsyncTaskPool::TaskType::TASK_OTHER, {},
+                                                  [reported] { *reported = true; });
+            if (!runUntil([reported] { return *reported; }, seconds))
+                return false;
+        }
+        return true;
+    }
+
+    // Downloads the archive on the HTTP road; frames until its unpack task is queued.
+    bool startHttpUnpack(const std::string& archive, Completion& completion) {
+        const int unzips = countEvents("httpsunzip");
+        HttpAccessManager::downloadZip(server().url("files", archive), outputDir_, completion.callback());
+        return runUntil([&] { return *counters_[unzips] > 0; });
+    }
+};
+
+// Holds the I/O queue from its making until it is released or ends (a minute at most), so that
+// a test sees what waits behind the queue's writes.
+class HeldIoQueue {
+public:
+    HeldIoQueue() {
+        AsyncTaskPool::getInstance()->enqueue(AsyncTaskPool::TaskType::TASK_IO, [released = released_] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while (!released->load() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    }
+    ~HeldIoQueue() { release(); }
+    HeldIoQueue(const HeldIoQueue&) = delete;
+    HeldIoQueue& operator=(const HeldIoQueue&) = delete;
+    void release() { released_->store(true); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> released_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 std::string readFile(const std::string& path) {
@@ -76,6 +123,10 @@ const Case cases[] = {
     // The link is not made; the folder its name stands for is a real one.
     {"link.zip", false, Files{"escape/", "escape/through.txt", "kept.txt"}},
     {"fileoverfolder.zip", false, std::nullopt},
+    {"zip64.zip", true, Files{"sub/", "sub/inner.txt", "top.txt"}},
+    // A zip64 locator whose offset points before the bytes, or past them.
+    {"zip64wrap.zip", false, Files{}},
+    {"zip64past.zip", false, Files{}},
 };
 
 }  // namespace
@@ -152,6 +203,66 @@ TEST_F(UnzipTest, SecondArchiveCompletesAfterTheFirstArchivesWrites) {
     ASSERT_TRUE(runUntil([&] { return order->size() == 2; }));
     EXPECT_EQ(*order, (std::vector<std::string>{"first", "second"}));
     EXPECT_TRUE(*firstCompleteAtSecond);
+}
+
+TEST_F(UnzipTest, HttpRoadCompletesOnlyAfterItsWrites) {
+    HeldIoQueue held;
+    Completion completion;
+    ASSERT_TRUE(startHttpUnpack("nested.zip", completion));
+    // Unpacked on the other queue: the folders are made, the writes wait behind the held queue.
+    ASSERT_TRUE(drainOtherQueue());
+    EXPECT_EQ(completion.count(), 0);
+    EXPECT_EQ(listTree(outputDir_), (Files{"a/", "a/b/", "a/b/c/", "x/"}));
+    held.release();
+    ASSERT_TRUE(waitFor(completion));
+    EXPECT_EQ(completion.count(), 1);
+    EXPECT_TRUE(completion.result());
+    EXPECT_EQ(listTree(outputDir_),
+              (Files{"a/", "a/b/", "a/b/c/", "a/b/c/deep.txt", "a/b/side.txt", "x/", "x/y.bin"}));
+}
+
+TEST_F(UnzipTest, HttpRoadReadsAnEntryOnlyALittleAheadOfItsWrites) {
+    // One entry of 32 MiB of zeros, alone: while the I/O queue is held, the unpacker waits for
+    // it instead of reading the entry whole into memory.
+    HeldIoQueue held;
+    Completion completion;
+    ASSERT_TRUE(startHttpUnpack("bigentry.zip", completion));
+    // Far longer than reading the entry whole takes.
+    EXPECT_FALSE(drainOtherQueue(2.0)) << "the entry was read whole";
+    held.release();
+    ASSERT_TRUE(waitFor(completion, 60));
+    EXPECT_TRUE(completion.result());
+    EXPECT_EQ(fs::file_size(outputDir_ + "zeros.bin"), uintmax_t{32} << 20);
+}
+
+TEST_F(UnzipTest, OutputFolderThatIsALinkIsNotWrittenThrough) {
+    const std::string link = outputDir_.substr(0, outputDir_.size() - 1);
+    for (Road road : {Road::Bytes, Road::Http}) {
+        fs::create_directory_symlink(outsideDir(), link);
+        const Completion completion = unpack("folders.zip", road);
+        EXPECT_EQ(completion.count(), 1);
+        EXPECT_FALSE(completion.result());
+        EXPECT_EQ(listTree(outsideDir()), Files{});
+        fs::remove(link);
+        // What got through must not fail the tests after this one.
+        for (const auto& entry : fs::directory_iterator(outsideDir()))
+            fs::remove_all(entry.path());
+    }
+}
+
+TEST_F(UnzipTest, WriteWithNoPathAndNoBytesMarksTheEndOfTheWritesBeforeIt) {
+    fs::create_directories(outputDir_);
+    auto answers = std::make_shared<std::vector<std::string>>();
+    const auto noted = [answers](const std::string& what) {
+        return [answers, what](bool ok) { answers->push_back(what + (ok ? ": true" : ": false")); };
+    };
+    HttpAccessManager::pushToWriteFile(noted("file"), outputDir_ + "file.bin", {1, 2, 3});
+    HttpAccessManager::pushToWriteFile(noted("empty file"), outputDir_ + "empty.bin", {});
+    HttpAccessManager::pushToWriteFile(noted("marker"), "", {});
+    ASSERT_TRUE(runUntil([answers] { return answers->size() == 3; }));
+    EXPECT_EQ(*answers, (std::vector<std::string>{"file: true", "empty file: true", "marker: true"}));
+    EXPECT_EQ(listTree(outputDir_), (Files{"empty.bin", "file.bin"}));
+    EXPECT_EQ(readFile(outputDir_ + "file.bin"), "\1\2\3");
 }
 
 TEST_F(UnzipTest, EntryNamesThatCouldLeaveTheFolder) {

@@ -60,11 +60,42 @@ save("drive.zip", archive([("C:drive.txt", b"x"), ("c:/drive2.txt", b"x"), ("kep
 save("nul.zip", patched(archive([("nulXname.txt", b"x"), ("kept.txt", b"kept")]), b"nulXname", b"nul\0name"))
 save("link.zip", archive([link("escape", OUTSIDE), ("escape/through.txt", b"x"), ("kept.txt", b"kept")]))
 save("bomb.zip", archive([("bomb.bin", b"\0" * (3 << 20))]))
+save("bigentry.zip", archive([("zeros.bin", b"\0" * (32 << 20))]))
 lying = archive([("small.bin", b"\0" * (3 << 20))])
 save("lyingbomb.zip", patched(lying, struct.pack("<I", 3 << 20), struct.pack("<I", 100)))
 crc = archive([("checked.txt", text)])
 save("badcrc.zip", patched(crc, struct.pack("<I", zlib.crc32(text)), struct.pack("<I", zlib.crc32(b"other"))))
 save("fileoverfolder.zip", archive([("clash", b"file"), ("clash/inner.txt", b"x")]))
+
+
+def end_record(data):
+    """The archive split before its end record, with the record's count and directory size."""
+    end = data.rindex(b"PK\x05\x06")
+    count, size, offset = struct.unpack_from("<HII", data, end + 10)
+    return data[:end], data[end:], count, size, offset
+
+
+def zip64(data):
+    """The archive with a zip64 end record and its locator, as writers make them past 65535 entries."""
+    body, end, count, size, offset = end_record(data)
+    record = struct.pack("<IQHHIIQQQQ", 0x06064B50, 44, 45, 45, 0, 0, count, count, size, offset)
+    locator = struct.pack("<IIQI", 0x07064B50, 0, len(body), 1)
+    masked = end[:8] + struct.pack("<HHII", 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF) + end[20:]
+    return body + record + locator + masked
+
+
+def trailing_locator(data, offset):
+    """A comment that holds a zip64 locator pointing at `offset` and an end record of its own:
+    libzip takes the real end record before it; a reader that takes the last one meets the locator."""
+    body, end, *_ = end_record(data)
+    comment = struct.pack("<IIQI", 0x07064B50, 0, offset, 1) + end[:20] + b"\0\0"
+    return body + end[:20] + struct.pack("<H", len(comment)) + comment
+
+
+save("zip64.zip", zip64(archive([("sub/", b""), ("sub/inner.txt", text), ("top.txt", b"top")])))
+small = archive([("a.txt", b"abc")], zipfile.ZIP_STORED)
+save("zip64wrap.zip", trailing_locator(small, 2**64 - 16))  # 16 bytes before the archive
+save("zip64past.zip", trailing_locator(small, 2**63))
 
 # The cloud's storage objects, at their cloud paths below FOLDER (the test server's root).
 import plistlib

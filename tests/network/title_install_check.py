@@ -11,9 +11,9 @@ import tempfile
 
 TOOL = sys.argv[1]
 HERE = os.path.dirname(os.path.abspath(__file__))
-WELL_FORMED = ["folders.zip", "nested.zip", "stored.zip", "noentries.zip"]
+WELL_FORMED = ["folders.zip", "nested.zip", "stored.zip", "noentries.zip", "zip64.zip"]
 HOSTILE = ["corrupt.zip", "badcrc.zip", "lyingbomb.zip", "absolute.zip", "dotdot.zip", "backslash.zip",
-           "drive.zip", "nul.zip", "link.zip", "fileoverfolder.zip"]
+           "drive.zip", "nul.zip", "link.zip", "fileoverfolder.zip", "zip64wrap.zip", "zip64past.zip"]
 
 
 def tree(folder):

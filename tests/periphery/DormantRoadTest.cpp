@@ -90,7 +90,7 @@ TEST_F(DormantRoadTest, WithoutAConnectionTheLogoRetriesEveryTwoSecondsAndTellsE
 }
 
 TEST_F(DormantRoadTest, WithACatalogueTheVersionCheckLeadsToTheLoadingScene) {
-    writeLocalCatalogue(9);
+    writeLocalCatalogue(7);  // as the cloud's: nothing to download
     setJavaAnswer("loadingIntValue", "7");
     CorporationScene* logo = showLogo();
     logo->startLoadingData();

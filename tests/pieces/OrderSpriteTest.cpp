@@ -3,6 +3,7 @@
 #include "DataManager.h"
 #include "OrderSprite.h"
 #include "PieceFixture.h"
+#include "engine/platform/FileUtils.h"
 
 namespace pieces_test {
 namespace {
@@ -132,7 +133,7 @@ TEST_F(OrderSpriteTest, TheSelectedItemFillsAnEmptySlotThatNamesIt) {
     EXPECT_EQ(data->getTemporaryFlag("order_piece_order_1").asInt(), 3);
 }
 
-TEST_F(OrderSpriteTest, OnlyTheFirstMatchingPlacementIsUsedAndNothingIsPlacedFromAnEmptyHand) {
+TEST_F(OrderSpriteTest, OnlyTheFirstMatchingPlacementIsUsed) {
     const Value twoPlacements =
         list({Value(map({{"needItemID", Value(210)}, {"enFlagID", Value(242)}, {"setIndex", Value(1)}})),
               Value(map({{"needItemID", Value(210)}, {"enFlagID", Value(243)}, {"setIndex", Value(2)}}))});
@@ -145,18 +146,23 @@ TEST_F(OrderSpriteTest, OnlyTheFirstMatchingPlacementIsUsedAndNothingIsPlacedFro
     EXPECT_EQ(slot->getIndex(), 1);
     EXPECT_TRUE(data->getEnableFlagWithFlagID(242));
     EXPECT_FALSE(data->getEnableFlagWithFlagID(243));
+}
 
-    // A placement without "needItemID" or "enFlagID": nothing selected places nothing, and a
-    // placement without a flag writes no flag "0".
-    const Value bare = list({Value(map({{"setIndex", Value(2)}}))});
-    OrderSprite* other = build(startingAt(0), 1);
+TEST_F(OrderSpriteTest, AnEmptyHandMatchesAPlacementWithoutAnItemAndSetsFlagZero) {
+    // Nothing selected reads 0, and so do the placement's absent "needItemID" and "enFlagID".
+    OrderSprite* slot = build(startingAt(0), 1);
     data->setSelectedItemID(0);
-    EXPECT_FALSE(other->useItem(bare));
-    EXPECT_EQ(other->getIndex(), 0);
-    data->addNewItem(5);
-    data->setSelectedItemID(5);
-    EXPECT_TRUE(other->useItem(list({Value(map({{"needItemID", Value(5)}, {"setIndex", Value(2)}}))})));
-    EXPECT_TRUE(engine::valueAt(data->getEnableFlags(), "0").isNull());
+    app->logs().clear();
+    EXPECT_TRUE(slot->useItem(list({Value(map({{"setIndex", Value(2)}}))})));
+    EXPECT_EQ(slot->getIndex(), 2);
+    EXPECT_TRUE(showsFrame(slot, "piece_order_1_2.png"));
+    EXPECT_EQ(data->getTemporaryFlag("order_piece_order_1").asInt(), 2);
+    EXPECT_TRUE(engine::valueAt(data->getEnableFlags(), "0").asBool());
+    EXPECT_TRUE(app->logged("フラグ出力"));
+    const engine::ValueMap saved = engine::FileUtils::getInstance()->getValueMapFromFile(
+        app->writablePath() + "Titles/Christmas/Datas/flagData.plist");
+    EXPECT_TRUE(engine::valueAt(saved, "0").asBool());
+    EXPECT_FALSE(data->getEnableFlagWithFlagID(0)) << "a flag ID below 1 still reads as not set";
 }
 
 TEST_F(OrderSpriteTest, AMissingPictureOfTheStartingContentGivesNoSlot) {

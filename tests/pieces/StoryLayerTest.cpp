@@ -149,6 +149,11 @@ TEST_F(StoryLayerTest, EveryMessageNeedsItsTapAndPlaysItsSound) {
     EXPECT_EQ(takeEffects(), std::vector<std::string>{"piece_story.mp3"}) << "at once";
     const std::vector<std::string> expected = {"First.", "Second.", "Third."};
     for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (i == 2) {
+            // "xyz" names no view: the view stays, but the text still waits its second.
+            frames(59);
+            EXPECT_EQ(label(layer), nullptr);
+        }
         frames(1);
         ASSERT_NE(label(layer), nullptr) << i;
         EXPECT_EQ(label(layer)->getString(), expected[i]);

@@ -142,24 +142,30 @@ TEST_F(SwitchSpriteTest, TheSolvedStateWinsOverTheStoredOne) {
     EXPECT_EQ(build(plain, 0, shortCode)->getIndex(), 0) << "past the end of the code";
 }
 
-TEST_F(SwitchSpriteTest, AStateWithoutAPictureStartsAtStateZero) {
-    struct Case {
-        const char* name;
-        ValueMap entry;
-        int stored;
+TEST_F(SwitchSpriteTest, TheStoredStateStartsTheSwitchEvenPastItsCount) {
+    // Two switches share one key; the first has three states, the second two.
+    auto sharing = [](int count) {
+        return map(
+            {{"count", Value(count)}, {"memory", Value(true)}, {"temporaryFlagKey", Value("piece_shared")}});
     };
-    const Case cases[] = {
-        {"a stored state of a switch with more states", map({{"count", Value(2)}}), 2},
-        {"a negative stored state", map({{"count", Value(2)}}), -1},
-        {"no count", map({}), 1},
-    };
-    for (const Case& c : cases) {
-        data->setTemporaryFlag("switch_piece_switch_0", c.stored);
-        SwitchSprite* piece = build(c.entry);
-        ASSERT_NE(piece, nullptr) << c.name;
-        EXPECT_EQ(piece->getIndex(), 0) << c.name;
-        EXPECT_EQ(tap(piece), 1) << c.name;
-        EXPECT_LT(piece->getIndex(), std::max(1, piece->getMaxCount())) << c.name;
+    SwitchSprite* three = build(sharing(3));
+    tap(three);
+    tap(three);
+    ASSERT_EQ(three->getIndex(), 2);
+    SwitchSprite* two = build(sharing(2));
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->getIndex(), 2);
+    EXPECT_TRUE(showsFrame(two, "piece_switch_0_2.png"));
+    EXPECT_EQ(data->getTemporaryFlag("piece_shared").asInt(), 2) << "not saved over";
+    EXPECT_EQ(build(sharing(3))->getIndex(), 2) << "the switch with more states keeps its state";
+    EXPECT_EQ(tap(two), 1);
+    EXPECT_EQ(two->getIndex(), 1) << "the next state wraps within the count";
+
+    // A stored state without a picture makes no switch; the view skips it.
+    for (int stored : {5, -1}) {
+        data->setTemporaryFlag("piece_shared", stored);
+        EXPECT_EQ(build(sharing(2)), nullptr) << stored;
+        EXPECT_EQ(data->getTemporaryFlag("piece_shared").asInt(), stored);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "ClearScene.h"
+#include "Common.h"
 #include "ContentsAlert.h"
 #include "CustomAlert.h"
 #include "DataManager.h"
@@ -78,6 +79,46 @@ TEST_F(ClearTest, TheSceneStopsThePlayTimeAndShowsTheRecordUnderTheRoomPicture) 
         confetti += dynamic_cast<engine::ParticleSystem*>(child) != nullptr;
     EXPECT_EQ(confetti, 6);
     EXPECT_EQ(app().audio().playedEffects().back(), "clap.mp3");
+}
+
+// Six systems fall from just above the top edge over the whole width, one per colour in order;
+// what the code does not set stays as the particle file has it.
+TEST_F(ClearTest, TheConfettiAreSetUpFromTheFileWithTheirSizeSpeedPlaceAndColour) {
+    const float W = 360;
+    const float H = 640;
+    ClearScene* clear = showClear();
+    ASSERT_NE(clear, nullptr);
+    std::vector<engine::ParticleSystem*> confetti;
+    for (engine::Node* child : clear->getChildren()) {
+        if (auto* system = dynamic_cast<engine::ParticleSystem*>(child))
+            confetti.push_back(system);
+    }
+    ASSERT_EQ(confetti.size(), 6u);
+    engine::ParticleSystem* file = engine::ParticleSystem::create("particle_texture.plist");
+    ASSERT_NE(file, nullptr);
+    const char* colours[] = {"3681a8", "dd7672", "1da481", "6db134", "f0a85c", "d3146c"};
+    for (std::size_t i = 0; i < confetti.size(); ++i) {
+        engine::ParticleSystem* system = confetti[i];
+        SCOPED_TRACE(colours[i]);
+        EXPECT_TRUE(system->isAutoRemoveOnFinish());
+        EXPECT_FLOAT_EQ(system->getStartSize(), 0.035f * W);
+        EXPECT_FLOAT_EQ(system->getStartSizeVar(), 0.005f * W);
+        EXPECT_FLOAT_EQ(system->getEndSize(), 0.035f * W);
+        EXPECT_FLOAT_EQ(system->getSpeed(), 0.2f * H);
+        EXPECT_FLOAT_EQ(system->getPositionX(), W / 2);
+        EXPECT_FLOAT_EQ(system->getPositionY(), H + 0.035f * W);
+        EXPECT_FLOAT_EQ(system->getPosVar().x, 0.8f * W);
+        EXPECT_FLOAT_EQ(system->getPosVar().y, 0);
+        const engine::Color3B colour = Common::getColorFromHex(colours[i]);
+        for (const engine::Color4F& set : {system->getStartColor(), system->getEndColor()}) {
+            EXPECT_EQ(engine::Color3B(set), colour);
+            EXPECT_FLOAT_EQ(set.a, 1);
+        }
+        EXPECT_FLOAT_EQ(system->getLife(), file->getLife());
+        EXPECT_FLOAT_EQ(system->getAngle(), file->getAngle());
+        EXPECT_FLOAT_EQ(system->getGravity().y, file->getGravity().y);
+        EXPECT_FLOAT_EQ(system->getEmissionRate(), file->getEmissionRate());
+    }
 }
 
 TEST_F(ClearTest, TheShareTextCarriesBothStoreLinksAndThreeTags) {
@@ -320,6 +361,73 @@ TEST_F(ClearTest, AfterTheMinigameTheDialogLeadsHomeAndToTheMakersPages) {
               (std::vector<std::string>{"analyticsWithName|AfterMiniGame_BackToTitle_christmas"}));
     EXPECT_TRUE(advanceUntilRunning<TitleScene>(0.6f));
     EXPECT_TRUE(saveFileExists("flagData.plist"));
+}
+
+// Buttons of 0.3 W x 0.1 W, two to a row 50 points apart, above the banner of 50: after the main
+// game one row two button heights up; after the minigame the first row one button height up and
+// the second 1.25 button heights above it, and on a Japanese device the sticker row above both.
+TEST_F(ClearTest, TheDialogsRowsStandWhereTheirButtonHeightsPutThem) {
+    const float W = 360;
+    const float b = 0.1f * W;
+    const float left = W / 2 - 25 - 0.15f * W;
+    const float right = W / 2 + 25 + 0.15f * W;
+    struct Button {
+        const char* text;
+        float x;
+        float y;
+    };
+    struct Case {
+        const char* name;
+        bool minigame;
+        const char* language;
+        std::vector<Button> buttons;
+    };
+    const Case cases[] = {
+        {"after the main game",
+         false,
+         "en-US",
+         {{"Review", left, 50 + 2 * b}, {"PLAY GAME", right, 50 + 2 * b}}},
+        {"after the minigame",
+         true,
+         "en-US",
+         {{"Review", left, 50 + b},
+          {"Back to title", right, 50 + b},
+          {"New games", left, 50 + b + 1.25f * b},
+          {"???", right, 50 + b + 1.25f * b}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setLanguage(c.language);
+        DataManager::sharedManager()->reloadAppTablesForTesting();
+        DataManager::sharedManager()->resetAllData(false);
+        if (c.minigame)
+            DataManager::sharedManager()->setEnableFlag(100);
+        ClearScene* clear = showClear();
+        auto* review = ReviewLayer::create();
+        clear->addChild(review);
+        for (const Button& button : c.buttons) {
+            engine::MenuItem* item = findButton(review, button.text);
+            ASSERT_NE(item, nullptr) << button.text;
+            const engine::Vec2 centre = testing_support::HeadlessApp::worldCenter(item);
+            EXPECT_NEAR(centre.x, button.x, 0.01f) << button.text;
+            EXPECT_NEAR(centre.y, button.y, 0.01f) << button.text;
+            const engine::Rect rect = testing_support::HeadlessApp::worldRect(item);
+            EXPECT_NEAR(rect.size.width, 0.3f * W, 0.01f) << button.text;
+            EXPECT_NEAR(rect.size.height, b, 0.01f) << button.text;
+        }
+    }
+
+    setLanguage("ja-JP");
+    DataManager::sharedManager()->reloadAppTablesForTesting();
+    DataManager::sharedManager()->setEnableFlag(100);
+    ClearScene* clear = showClear();
+    auto* review = ReviewLayer::create();
+    clear->addChild(review);
+    engine::MenuItem* stickers = findButton(review, "LINEスタンプ発売中!");
+    ASSERT_NE(stickers, nullptr);
+    const engine::Rect sticker = testing_support::HeadlessApp::worldRect(stickers);
+    EXPECT_NEAR(sticker.size.width, 0.6f * W, 0.01f);
+    EXPECT_GE(sticker.getMinY(), 50 + b + 1.25f * b + b / 2) << "it covers no button of row 2";
 }
 
 TEST_F(ClearTest, ATitleWithoutAMinigameReleasesNoFlagAndLeadsHome) {

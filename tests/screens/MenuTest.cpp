@@ -4,10 +4,13 @@
 #include "HintLayer.h"
 #include "MenuItemScale.h"
 #include "PromoteHintLayer.h"
+#include "RewardMovieManager.h"
 #include "SettingScene.h"
 #include "adkit/ADFMovieNative.h"
+#include "engine/jni/JniHelper.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "tests/screens/ScreenFixture.h"
+#include "tests/support/JavaSide.h"
 
 namespace screens_test {
 namespace {
@@ -130,6 +133,56 @@ TEST_F(MenuTest, AClosedOfferShowsTheAdAgainAndAChosenHintOpensOneFrameLater) {
     EXPECT_TRUE(app().advanceUntil([&] { return findIn<HintLayer>(menu) == nullptr; }, 1.0f));
     EXPECT_EQ(adFrames().size(), 1u);
     EXPECT_EQ(data->getRecordData(RecordTypeHint).asInt(), 0);
+}
+
+// The Java side reports its video on a thread of its own.
+void fireAdmobStart() {
+    ASSERT_TRUE(engine::JniHelper::callStaticVoidMethod(testing_support::standInClass("AdmobRewardBridge"),
+                                                        "fireDidStart", "(Z)V", true));
+}
+void fireAdmobClose(bool rewarded) {
+    ASSERT_TRUE(engine::JniHelper::callStaticVoidMethod(testing_support::standInClass("AdmobRewardBridge"),
+                                                        "fireDidClose", "(ZZ)V", rewarded, true));
+}
+
+// A video that starts after the touches came back still releases the hint; a menu that is left
+// in the meantime is no longer told.
+TEST_F(MenuTest, AHintVideoThatStartsLateStillReleasesItsHintWhileTheMenuIsOpen) {
+    DataManager* data = DataManager::sharedManager();
+    RewardMovieManager* videos = RewardMovieManager::sharedManager();
+    videos->loading();
+    setJavaAnswer("isRewardReady", "true");
+    for (bool leaveFirst : {false, true}) {
+        SCOPED_TRACE(leaveFirst ? "the menu is left first" : "the menu stays");
+        SettingScene* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        data->setTemporaryHintIndex(1);
+        const int hintsBefore = data->getRecordData(RecordTypeHint).asInt();
+        videos->setDelegate(menu);
+        videos->play();
+        app().advance(10.1f);
+        ASSERT_EQ(runningRoot()->getChildByName(RewardMovieManager::kTouchLayerName), nullptr);
+        EXPECT_EQ(videos->getDelegate(), menu);
+        if (leaveFirst) {
+            tapNode(findItem<MenuItemScale>(menu, engine::Node::INVALID_TAG));
+            ASSERT_TRUE(advanceUntilRunning<GameScene>(1.0f));
+            app().step();
+        }
+        fireAdmobStart();
+        app().step();
+        fireAdmobClose(true);
+        app().advance(0.1f);
+        if (leaveFirst) {
+            EXPECT_TRUE(app().logged("リワードマネージャーにデリゲートがセットされていません。"));
+            EXPECT_EQ(data->getRecordData(RecordTypeHint).asInt(), hintsBefore);
+        } else {
+            EXPECT_TRUE(app().logged("動画の表示が終了しました。"));
+            EXPECT_EQ(data->getRecordData(RecordTypeHint).asInt(), hintsBefore + 1);
+            EXPECT_NE(findIn<HintLayer>(menu), nullptr);
+        }
+        EXPECT_EQ(videos->getDelegate(), nullptr);
+        app().logs().clear();
+    }
 }
 
 TEST_F(MenuTest, HelpOpensTheDarkerHowToPlayAndShowsTheAdWhenItCloses) {

@@ -154,7 +154,7 @@ TEST_F(TitleTest, SettingOpensTheInformationPanelOverTheTitle) {
     EXPECT_EQ(title->getChildren().back(), info);
 }
 
-TEST_F(TitleTest, AReturnFromTheBackgroundAsksForOneInterstitialHalfASecondLater) {
+TEST_F(TitleTest, AReturnFromTheBackgroundAsksForTheInterstitialTwiceAFrameApart) {
     enterRevealedTitle();
     AppDelegate* delegate = static_cast<AppDelegate*>(engine::Application::getInstance());
     delegate->applicationDidEnterBackground();
@@ -163,8 +163,21 @@ TEST_F(TitleTest, AReturnFromTheBackgroundAsksForOneInterstitialHalfASecondLater
     javaCalls({});
     app().advance(0.45f);
     EXPECT_TRUE(javaCalls({"showIS"}).empty());
-    app().advance(0.5f);
-    EXPECT_EQ(javaCalls({"showIS"}), (std::vector<std::string>{std::string("showIS|") + kInterstitial}));
+    // Frame by frame up to the first request, then exactly one frame more for the second.
+    std::vector<std::string> asked;
+    auto collect = [&] {
+        for (const std::string& call : javaCalls({"showIS"}))
+            asked.push_back(call);
+        return asked.size();
+    };
+    ASSERT_TRUE(app().advanceUntil([&] { return collect() > 0; }, 0.1f));
+    const std::string request = std::string("showIS|") + kInterstitial;
+    EXPECT_EQ(asked, std::vector<std::string>{request});
+    app().step();
+    collect();
+    EXPECT_EQ(asked, (std::vector<std::string>{request, request}));
+    app().advance(1.0f);
+    EXPECT_EQ(collect(), 2u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Reading custom action keys: whole keys, prefixes and the one argument character.
+// Reading custom action keys: whole keys, prefixes, the one argument character and the numbers
+// the view and the close-up read.
 #include <gtest/gtest.h>
 
 #include "ActionKey.h"
@@ -39,6 +40,25 @@ TEST(ActionKeyTest, PrefixesAndTheirArgument) {
         EXPECT_EQ(ActionKey::hasPrefix(c.key, c.prefix), c.matches) << c.key << " / " << c.prefix;
         EXPECT_EQ(ActionKey::argument(c.key, c.prefix), c.argument) << c.key;
         EXPECT_EQ(ActionKey::digitArgument(c.key, c.prefix), c.digit) << c.key;
+    }
+}
+
+TEST(ActionKeyTest, NumbersAfterThePrefixAndTheLastDigit) {
+    struct Case {
+        const char* key;
+        const char* prefix;
+        int number;
+        int lastDigit;
+    };
+    const Case cases[] = {
+        {"rotate_12", "rotate", 12, 2}, {"rotateX", "rotate", 0, 0},  {"rotate_", "rotate", 0, 0},
+        {"rotate", "rotate", 0, 0},     {"order_3", "order", 3, 3},   {"switch_7a", "switch", 7, 0},
+        {"slider_-1", "slider", -1, 1}, {"label_12", "label", 12, 2}, {"label_x", "label", 0, 0},
+        {"label", "label", 0, 0},       {"", "label", 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ActionKey::numberArgument(c.key, c.prefix), c.number) << c.key;
+        EXPECT_EQ(ActionKey::lastDigit(c.key), c.lastDigit) << c.key;
     }
 }
 

@@ -24,42 +24,76 @@ protected:
 };
 
 // One row per key: where it is tapped, what the view and the play state hold first, when and
-// how the step completes, and the sounds it plays in order.
-TEST_F(ChristmasTapTest, EveryStepCompletesOnceWithItsSounds) {
+// how the step completes, and the sounds it plays in order, each at its time.
+TEST_F(ChristmasTapTest, EveryStepCompletesOnceWithItsSoundsAtTheirTimes) {
+    struct Sound {
+        const char* file;
+        float at;
+    };
     struct Case {
         const char* key;
         int view;
         std::vector<std::string> overlays;
         std::vector<int> flags;
         float seconds;  // when done(true) comes; below 0: never
-        Sounds sounds;
+        std::vector<Sound> sounds;
     };
+    const std::vector<Sound> ball = {{"kacha.mp3", 0}, {"pinpon.mp3", 1.2f}};
+    const std::vector<Sound> lastBall = {{"kacha.mp3", 0}, {"chain.mp3", 1.2f}};
     const Case cases[] = {
-        {"train", 31, {"sup_31_train.png"}, {}, 7, {"p.mp3", "kacha.mp3", "train.mp3", "pinpon.mp3"}},
-        {"putPicture", 10, {}, {}, 4, {"kacha.mp3", "pinpon.mp3"}},
-        {"movePicture", 10, {}, {}, 3.1f, {"zuzuzu.mp3", "pinpon.mp3"}},
-        {"pendulum", 24, {}, {}, 4, {"gacha.mp3", "pinpon.mp3"}},
-        {"axe", 30, {"sup_30_wood_0.png", "sup_30_wood_1.png"}, {}, 6.3f, {"p.mp3", "firewood.mp3"}},
-        {"axe_2", 30, {"sup_30_wood_0.png", "sup_30_wood_1.png"}, {}, 6.3f, {"p.mp3", "firewood.mp3"}},
+        {"train",
+         31,
+         {"sup_31_train.png"},
+         {},
+         7,
+         {{"p.mp3", 0}, {"kacha.mp3", 1}, {"train.mp3", 2}, {"pinpon.mp3", 7}}},
+        {"putPicture", 10, {}, {}, 4, {{"kacha.mp3", 0}, {"pinpon.mp3", 2}}},
+        {"movePicture", 10, {}, {}, 3.1f, {{"zuzuzu.mp3", 1.7f}, {"pinpon.mp3", 3.1f}}},
+        {"pendulum", 24, {}, {}, 4, {{"gacha.mp3", 2}, {"pinpon.mp3", 4}}},
+        {"axe",
+         30,
+         {"sup_30_wood_0.png", "sup_30_wood_1.png"},
+         {},
+         6.3f,
+         {{"p.mp3", 0}, {"firewood.mp3", 4.5f}}},
+        {"axe_2",
+         30,
+         {"sup_30_wood_0.png", "sup_30_wood_1.png"},
+         {},
+         6.3f,
+         {{"p.mp3", 0}, {"firewood.mp3", 4.5f}}},
         {"ax", 30, {}, {}, 0, {}},
-        {"fire", 14, {"sup_14_snowman.png"}, {}, 3, {"huo.mp3", "pinpon.mp3"}},
+        {"fire", 14, {"sup_14_snowman.png"}, {}, 3, {{"huo.mp3", 0}, {"pinpon.mp3", 3}}},
         {"baloon",
          34,
          {"sup_34_rat_0.png", "sup_34_rat_1.png", "sup_34_rat_2.png", "sup_34_rat_3.png"},
          {},
          10.3f,
-         {"p.mp3", "hyu.mp3", "hyu.mp3", "hyu.mp3", "hyu.mp3", "pan.mp3", "fall.mp3", "fall.mp3", "fall.mp3",
-          "fall.mp3", "bohu.mp3", "bohu.mp3", "bohu.mp3", "bohu.mp3", "pinpon.mp3"}},
-        {"putStar", 35, {}, {}, 4.2f, {"p.mp3", "kacha.mp3", "pinpon.mp3"}},
-        {"lightup", 16, {}, {}, 2.4f, {"pinpon.mp3"}},
-        {"ball_0", 27, {"sup_27_chain.png"}, {}, 1.2f, {"kacha.mp3", "pinpon.mp3"}},
-        {"ball_1", 27, {"sup_27_chain.png"}, {35}, 1.2f, {"kacha.mp3", "pinpon.mp3"}},
-        {"ball_0", 27, {"sup_27_chain.png"}, {34}, 1.2f, {"kacha.mp3", "pinpon.mp3"}},
-        {"ball_2", 27, {"sup_27_chain.png"}, {34, 35}, 1.2f, {"kacha.mp3", "pinpon.mp3"}},
-        {"ball_1", 27, {"sup_27_chain.png"}, {34}, -1, {"kacha.mp3", "chain.mp3"}},
-        {"ball_0", 27, {"sup_27_chain.png"}, {35}, -1, {"kacha.mp3", "chain.mp3"}},
-        {"ball_x", 27, {"sup_27_chain.png"}, {35}, -1, {"kacha.mp3", "chain.mp3"}},
-        {"ball", 27, {"sup_27_chain.png"}, {35}, -1, {"kacha.mp3", "chain.mp3"}},
+         {{"p.mp3", 0},
+          {"hyu.mp3", 1},
+          {"hyu.mp3", 2.2f},
+          {"hyu.mp3", 3.4f},
+          {"hyu.mp3", 4.6f},
+          {"pan.mp3", 5.5f},
+          {"fall.mp3", 7},
+          {"fall.mp3", 7.2f},
+          {"fall.mp3", 7.4f},
+          {"fall.mp3", 7.6f},
+          {"bohu.mp3", 8},
+          {"bohu.mp3", 8.2f},
+          {"bohu.mp3", 8.4f},
+          {"bohu.mp3", 8.6f},
+          {"pinpon.mp3", 10.3f}}},
+        {"putStar", 35, {}, {}, 4.2f, {{"p.mp3", 0}, {"kacha.mp3", 2.7f}, {"pinpon.mp3", 4.2f}}},
+        {"lightup", 16, {}, {}, 2.4f, {{"pinpon.mp3", 2.4f}}},
+        {"ball_0", 27, {"sup_27_chain.png"}, {}, 1.2f, ball},
+        {"ball_1", 27, {"sup_27_chain.png"}, {35}, 1.2f, ball},
+        {"ball_0", 27, {"sup_27_chain.png"}, {34}, 1.2f, ball},
+        {"ball_2", 27, {"sup_27_chain.png"}, {34, 35}, 1.2f, ball},
+        {"ball_1", 27, {"sup_27_chain.png"}, {34}, -1, lastBall},
+        {"ball_0", 27, {"sup_27_chain.png"}, {35}, -1, lastBall},
+        {"ball_x", 27, {"sup_27_chain.png"}, {35}, -1, lastBall},
+        {"ball", 27, {"sup_27_chain.png"}, {35}, -1, lastBall},
         {"snowman", 14, {}, {}, 0, {}},
     };
     for (const Case& c : cases) {
@@ -79,8 +113,92 @@ TEST_F(ChristmasTapTest, EveryStepCompletesOnceWithItsSounds) {
             EXPECT_TRUE(done.answer);
             EXPECT_NEAR(done.frame, framesOf(c.seconds), 1);
         }
-        EXPECT_EQ(sounds(), c.sounds);
+        Sounds expected;
+        for (const Sound& sound : c.sounds)
+            expected.push_back(sound.file);
+        EXPECT_EQ(sounds(), expected);
+        const std::vector<Heard>& heard = soundsHeard();
+        for (std::size_t i = 0; i < std::min(heard.size(), c.sounds.size()); ++i)
+            EXPECT_NEAR(heard[i].frame, framesOf(c.sounds[i].at), 1)
+                << heard[i].file << " at " << c.sounds[i].at;
         EXPECT_TRUE(view->pendingFlagIDs.empty());
+    }
+}
+
+// Where a step's pictures stand at a moment of its sequence (view 100 x 110): a row per probe, the
+// node named by its path from the view. Probes fall inside waits, where nothing moves.
+TEST_F(ChristmasTapTest, EachStepMovesAndFadesItsPicturesOnItsTimeline) {
+    constexpr float kAny = -1000;
+    struct Case {
+        const char* key;
+        int view;
+        std::vector<std::string> overlays;
+        float at;
+        std::string node;
+        int opacity;
+        float x = kAny;
+        float y = kAny;
+        float rotation = kAny;
+    };
+    const std::vector<std::string> logs = {"sup_30_wood_0.png", "sup_30_wood_1.png"};
+    const Case cases[] = {
+        {"putPicture", 10, {}, 1.5f, "sup_10_picture.png", 255},
+        {"putPicture", 10, {}, 1.5f, "sup_10_buttons.png", 0},
+        {"putPicture", 10, {}, 4.5f, "sup_10_buttons.png", 255},
+        {"movePicture", 10, {}, 1.35f, "back_10.png", 255},
+        {"movePicture", 10, {}, 1.35f, "back_10.png/sup_10_close.png", 255},
+        {"movePicture", 10, {}, 1.35f, "sup_10_open.png", 0},
+        {"movePicture", 10, {}, 3.5f, "back_10.png/sup_10_close.png", 0},
+        {"movePicture", 10, {}, 3.5f, "sup_10_open.png", 255},
+        {"pendulum", 24, {}, 1.5f, "back_24.png", 255},
+        {"pendulum", 24, {}, 1.5f, "back_25.png", 0},
+        {"pendulum", 24, {}, 4.5f, "back_25.png", 255},
+        // The axe rises a tenth of the height turning 30 back, then strikes down and left.
+        {"axe", 30, logs, 1.5f, "anim_30_axe.png", 255, 16.5f, 83.05f, 0},
+        {"axe", 30, logs, 3.5f, "anim_30_axe.png", 255, 16.5f, 94.05f, -30},
+        {"axe", 30, logs, 4.6f, "anim_30_axe.png", 255, 1.5f, 50.05f, 0},
+        {"axe", 30, logs, 4.4f, "sup_30_wood_0.png", 255},
+        {"axe", 30, logs, 4.6f, "sup_30_wood_0.png", 0},
+        {"fire", 14, {"sup_14_snowman.png"}, 0.5f, "sup_14_snowman.png", 255},
+        {"fire", 14, {"sup_14_snowman.png"}, 0.5f, "sup_14_water.png", 0},
+        {"fire", 14, {"sup_14_snowman.png"}, 2.5f, "sup_14_snowman.png", 0},
+        {"fire", 14, {"sup_14_snowman.png"}, 2.5f, "sup_14_water.png", 255},
+        {"fire", 14, {"sup_14_snowman.png"}, 2.5f, "sup_14_dart.png", 255},
+        // The picture slides by (0.12 w, 0.06 h) and then gives way to the star.
+        {"putStar", 35, {}, 0.7f, "anim_35.png", 255, 50, 55},
+        {"putStar", 35, {}, 2.2f, "anim_35.png", 255, 62, 61.6f},
+        {"putStar", 35, {}, 2.2f, "sup_35_star.png", 0},
+        {"putStar", 35, {}, 4.0f, "anim_35.png", 0},
+        {"putStar", 35, {}, 4.0f, "sup_35_star.png", 255},
+        {"lightup", 16, {}, 1.35f, "back_16.png", 255},
+        {"lightup", 16, {}, 1.35f, "sup_16_light.png", 0},
+        {"lightup", 16, {}, 2.5f, "sup_16_light.png", 255},
+        {"ball_0", 27, {"sup_27_chain.png"}, 0.95f, "sup_27_ball_0.png", 255},
+        {"ball_0", 27, {"sup_27_chain.png"}, 2.0f, "sup_27_chain.png", 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " at " + std::to_string(c.at) + ": " + c.node);
+        TearDown();
+        SetUp();
+        FixtureView* view = makeView(c.view, c.overlays);
+        Completion done;
+        tap(c.key, view, done);
+        advance(c.at);
+        engine::Node* node = view;
+        for (std::size_t start = 0; node && start <= c.node.size();) {
+            const std::size_t end = std::min(c.node.find('/', start), c.node.size());
+            node = node->getChildByName(c.node.substr(start, end - start));
+            start = end + 1;
+        }
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->getOpacity(), c.opacity);
+        if (c.x != kAny) {
+            EXPECT_NEAR(node->getPositionX(), c.x, 0.01f);
+            EXPECT_NEAR(node->getPositionY(), c.y, 0.01f);
+        }
+        if (c.rotation != kAny) {
+            EXPECT_NEAR(node->getRotation(), c.rotation, 0.01f);
+        }
     }
 }
 

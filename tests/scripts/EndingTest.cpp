@@ -58,6 +58,65 @@ TEST_F(ChristmasEndingTest, TheLastBallPlaysTheFourStoriesToTheClearSceneThrough
     EXPECT_TRUE(DataManager::sharedManager()->getItems().empty());
 }
 
+// From the moment the ending music starts (view 100 x 110): the finale fades in, pig A shows and
+// gives way to pig B, the pig layer comes, the close-up jumps to four times its size and eases
+// back to its own size and place. Probes fall inside waits, where nothing moves.
+TEST_F(ChristmasEndingTest, TheFinaleShowsPigAThenPigBAndZoomsOutOfThePigCloseUp) {
+    setFlags({34});
+    FixtureView* view = makeView(27, {"sup_27_chain.png"});
+    Completion done;
+    ChristmasActionManager::getInstance()->touchAction("ball_1", view, completion(done));
+    StoryLayer* story = waitForStory(5);
+    ASSERT_NE(story, nullptr);
+    app_->tap(testing_support::HeadlessApp::worldCenter(story));
+    for (int frame = 0; frame < 120 && music() != "bgm_ending.mp3"; ++frame)
+        advance(testing_support::HeadlessApp::FRAME);
+    ASSERT_EQ(music(), "bgm_ending.mp3");
+
+    engine::Node* finale = view->getChildByName("back_3.png");
+    ASSERT_NE(finale, nullptr);
+    engine::Node* pigA = finale->getChildByName("anim_26_pig.png");
+    engine::Node* pigB = finale->getChildByName("anim_26_pig_1.png");
+    engine::Node* pigLayer = view->getChildByName("anim_back.png");
+    ASSERT_NE(pigA, nullptr);
+    ASSERT_NE(pigB, nullptr);
+    ASSERT_NE(pigLayer, nullptr);
+    engine::Node* closeUp = pigLayer->getChildByName("anim_pig.png");
+    ASSERT_NE(closeUp, nullptr);
+    EXPECT_FLOAT_EQ(closeUp->getPositionX(), 0);
+    EXPECT_FLOAT_EQ(closeUp->getPositionY(), 0);
+    const float ownScale = closeUp->getScale();
+
+    const int start = frame();
+    const auto at = [&](float seconds) {
+        advance(static_cast<float>(framesOf(seconds) - (frame() - start)) / 60);
+    };
+    at(1.5f);
+    EXPECT_EQ(finale->getOpacity(), 255);
+    EXPECT_EQ(pigA->getOpacity(), 0);
+    EXPECT_EQ(pigB->getOpacity(), 0);
+    at(3.5f);
+    EXPECT_EQ(pigA->getOpacity(), 255);
+    EXPECT_EQ(pigB->getOpacity(), 0);
+    EXPECT_EQ(pigLayer->getOpacity(), 0);
+    at(5.5f);
+    EXPECT_EQ(pigA->getOpacity(), 0);
+    EXPECT_EQ(pigB->getOpacity(), 255);
+    EXPECT_EQ(pigLayer->getOpacity(), 0);
+    at(7.6f);
+    EXPECT_EQ(view->getChildByName("back_3.png"), nullptr) << "the finale removed itself";
+    EXPECT_EQ(pigLayer->getOpacity(), 255);
+    EXPECT_NEAR(closeUp->getScale(), 4 * ownScale, 1e-4f);
+    EXPECT_FLOAT_EQ(closeUp->getPositionX(), 0);
+    at(11.0f);
+    EXPECT_EQ(app_->findNodeOfType<StoryLayer>(), nullptr);
+    at(11.2f);
+    EXPECT_NE(app_->findNodeOfType<StoryLayer>(), nullptr) << "the story ending1 comes when the zoom ends";
+    EXPECT_NEAR(closeUp->getScale(), ownScale, 1e-4f);
+    EXPECT_NEAR(closeUp->getPositionX(), 67.5f, 0.01f);
+    EXPECT_NEAR(closeUp->getPositionY(), 53.35f, 0.01f);
+}
+
 TEST_F(ChristmasEndingTest, TheClearSceneAsksForTheClearStepOnlyUnderItsTitle) {
     struct Case {
         const char* room;

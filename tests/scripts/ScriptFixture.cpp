@@ -89,6 +89,8 @@ void ScriptTest::SetUp() {
     DataManager::sharedManager()->resetAllData(false);
     app_->runScene(Scene::create());
     frames_ = 0;
+    heard_.clear();
+    effectsSeen_ = 0;
 }
 
 void ScriptTest::TearDown() {
@@ -125,13 +127,31 @@ int ScriptTest::framesOf(float seconds) {
 
 void ScriptTest::advance(float seconds) {
     for (int i = framesOf(seconds); i > 0; --i) {
+        listen();
         ++frames_;
         app_->step();
+        listen();
     }
 }
 
 std::vector<std::string> ScriptTest::sounds() const {
     return app_->audio().playedEffects();
+}
+
+void ScriptTest::listen() {
+    const std::vector<std::string> played = sounds();
+    if (played.size() < effectsSeen_) {
+        // The recording was cleared: what it held before is no longer asked about.
+        heard_.clear();
+        effectsSeen_ = 0;
+    }
+    for (; effectsSeen_ < played.size(); ++effectsSeen_)
+        heard_.push_back({played[effectsSeen_], frames_});
+}
+
+const std::vector<ScriptTest::Heard>& ScriptTest::soundsHeard() {
+    listen();
+    return heard_;
 }
 
 int ScriptTest::played(const std::string& file) const {

@@ -70,6 +70,12 @@ protected:
     static int framesOf(float seconds);
 
     std::vector<std::string> sounds() const;
+    // The effects played, each with the frame (counted as `frame()` counts) it played in.
+    struct Heard {
+        std::string file;
+        int frame;
+    };
+    const std::vector<Heard>& soundsHeard();
     // How often the effect has played.
     int played(const std::string& file) const;
     std::string music() const;
@@ -97,6 +103,12 @@ protected:
     std::unique_ptr<testing_support::HeadlessApp> app_;
     std::string room_;
     int frames_ = 0;
+
+private:
+    // Takes the effects played since the last look as played in the current frame.
+    void listen();
+    std::vector<Heard> heard_;
+    std::size_t effectsSeen_ = 0;
 };
 
 }  // namespace script_test

@@ -138,27 +138,66 @@ TEST_F(PopUpTest, AnItemUsedOnTheCloseUpIsExchangedForTheNewOne) {
     EXPECT_EQ(layer->itemSprite->getChildrenCount(), 0u);
 }
 
-TEST_F(PopUpTest, AnAreaThatAsksForNoItemKeepsTheSelectedOne) {
-    data()->addNewItem(301);
-    PopUpLayer* layer = open(302);
-    ASSERT_NE(layer, nullptr);
-    data()->setSelectedItemID(301);
-    data()->setEnableFlag(333);
-    tapFrame(0.5f, 0.5f);
-    EXPECT_EQ(data()->getItems(), (std::vector<int>{301, 303}));
-    EXPECT_EQ(data()->getSelectedItemID(), 0);
+TEST_F(PopUpTest, AChangeUsesUpTheSelectedItemEvenWhenTheAreaAsksForNone) {
+    // Item 303's area asks for no item and exchanges 303 for 305.
+    struct Case {
+        const char* name;
+        int selected;
+        std::vector<int> items;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a plain item", 301, {305}, false},
+        {"an item whose own flags are not all set", 304, {304, 305}, true},
+    };
+    for (const Case& c : cases) {
+        restart();
+        data()->addNewItem(c.selected);
+        ASSERT_NE(open(303), nullptr) << c.name;
+        data()->setSelectedItemID(c.selected);
+        tapFrame(0.5f, 0.5f);
+        EXPECT_EQ(data()->getItems(), c.items) << c.name;
+        EXPECT_EQ(data()->getSelectedItemID(), 0) << c.name;
+        EXPECT_EQ(app_->logged("表示アイテムを削除しない"), c.kept) << c.name;
+    }
 }
 
-TEST_F(PopUpTest, RemoveAfterUseUsesUpTheItemTheTapWasMadeOn) {
-    PopUpLayer* layer = open(302);
+TEST_F(PopUpTest, TheNewDialsAreLaidOutOnThePictureAsItStoodBeforeTheExchange) {
+    PopUpLayer* layer = open(303);
     ASSERT_NE(layer, nullptr);
-    engine::RefPtr<PopUpLayer> keep(layer);
-    // Flag 333 is not set: 302 stays beside the new item 303, and is then used up.
     tapFrame(0.5f, 0.5f);
-    EXPECT_TRUE(app_->logged("表示アイテムを削除しない"));
-    EXPECT_EQ(data()->getItems(), std::vector<int>{303});
-    EXPECT_EQ(data()->getShowingItemID(), 0);
-    EXPECT_EQ(layer->getParent(), nullptr) << "closed at once";
+    EXPECT_TRUE(shows("view_item_301.png"));
+    ASSERT_EQ(layer->labelList.size(), 1u);
+    EXPECT_EQ(layer->labelList[0]->getString(), "C");
+    // Half the old picture's 256 points, not half the new one's 128.
+    EXPECT_EQ(layer->labelList[0]->getPosition(), engine::Vec2(128, 128));
+}
+
+TEST_F(PopUpTest, RemoveAfterUseUsesUpTheItemShownAfterTheExchange) {
+    // Item 302's area gives 303 and uses up the item shown then; flag 333 decides whether 302 is
+    // exchanged for 303 or stays beside it.
+    struct Case {
+        const char* name;
+        bool exchanged;
+        std::vector<int> items;
+    };
+    const Case cases[] = {
+        {"exchanged", true, {}},
+        {"kept beside the new item", false, {302}},
+    };
+    for (const Case& c : cases) {
+        restart();
+        if (c.exchanged)
+            data()->setEnableFlag(333);
+        PopUpLayer* layer = open(302);
+        ASSERT_NE(layer, nullptr) << c.name;
+        engine::RefPtr<PopUpLayer> keep(layer);
+        tapFrame(0.5f, 0.5f);
+        EXPECT_EQ(app_->logged("表示アイテムを削除しない"), !c.exchanged) << c.name;
+        EXPECT_EQ(data()->getItems(), c.items) << c.name;
+        EXPECT_EQ(data()->getShowingItemID(), 0) << c.name;
+        EXPECT_EQ(layer->getParent(), nullptr) << c.name << ": closed at once";
+    }
 }
 
 TEST_F(PopUpTest, AKeyNoItemStepTakesGoesOnAndTheViewIsRebuilt) {

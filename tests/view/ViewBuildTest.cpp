@@ -1,9 +1,14 @@
 // The build of a view: overlays by kind in their order with their z and names, particles after
-// 0.2 s, the uneven scale, a missing back picture, rebuilds in place and the panel ad.
+// 0.2 s, the uneven scale, a missing back picture, rebuilds in place, what the group builders
+// hand on to the pieces and the panel ad.
 #include <gtest/gtest.h>
 
+#include "CountUpLabel.h"
 #include "DataManager.h"
 #include "MainSprite.h"
+#include "OrderSprite.h"
+#include "SliderSprite.h"
+#include "SwitchSprite.h"
 #include "engine/scene/ParticleSystem.h"
 #include "tests/view/ViewFixture.h"
 
@@ -134,7 +139,7 @@ TEST_F(ViewBuildTest, TheEntrySoundPlaysOnCreationOnly) {
     EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"view_enter.mp3"});
 }
 
-TEST_F(ViewBuildTest, AnInPlaceWarpBuildsTheNewViewOnItsOwnBackPicture) {
+TEST_F(ViewBuildTest, AnInPlaceWarpLaysOutTheNewViewBeforeItTakesItsBackPicture) {
     ASSERT_NE(showView(30), nullptr);
     MainSprite* before = view();
     before->warp(34, ReplaceTypeReload);
@@ -142,8 +147,8 @@ TEST_F(ViewBuildTest, AnInPlaceWarpBuildsTheNewViewOnItsOwnBackPicture) {
     EXPECT_EQ(view()->getContentSize(), engine::Size(320, 352));
     const Node* lamp = view()->getChildByName("view_sup_lamp.png");
     ASSERT_NE(lamp, nullptr);
-    // Centred on the new picture, not on the old one.
-    EXPECT_EQ(lamp->getPosition(), engine::Vec2(160, 176));
+    // Centred on the picture the view showed while it was laid out: the old one, 640x704.
+    EXPECT_EQ(lamp->getPosition(), engine::Vec2(320, 352));
     EXPECT_EQ(play()->viewsBuilt(), 1);
 }
 
@@ -158,6 +163,59 @@ TEST_F(ViewBuildTest, AnotherTypeSwapsTheViewThroughTheDelegate) {
     EXPECT_EQ(old->getParent(), nullptr);
     EXPECT_NE(view(), old.get());
     EXPECT_EQ(blockingLayers(), 0);
+}
+
+TEST_F(ViewBuildTest, TheGroupBuildersHandTheirKeysOnToThePieces) {
+    DataManager::sharedManager()->setEnableFlag(356);
+    ASSERT_NE(showView(35), nullptr);
+    ASSERT_EQ(view()->labelList.size(), 3u) << "a dial whose needFlagID is 0 is never built";
+    for (CountUpLabel* dial : view()->labelList)
+        EXPECT_EQ(dial->getPlaySE(), "view_dial.mp3");
+    EXPECT_EQ(view()->rotateList.size(), 13u) << "a rotating piece whose needFlagID is 0 is built";
+
+    ASSERT_EQ(view()->switchList.size(), 2u);
+    const SwitchSprite* first = view()->switchList[0];
+    const SwitchSprite* second = view()->switchList[1];
+    EXPECT_EQ(first->getFileName(), "view_sw_0");
+    EXPECT_EQ(second->getFileName(), "view_sw_1");
+    EXPECT_EQ(first->getPlaySE(), "view_sw.mp3") << "the group's sound for a switch without one";
+    EXPECT_EQ(second->getPlaySE(), "view_sw_own.mp3");
+    // The group's "zOrder" orders the switches among the view's children, an entry's the scene.
+    EXPECT_EQ(first->getLocalZOrder(), 4);
+    EXPECT_EQ(second->getLocalZOrder(), 4);
+    EXPECT_FLOAT_EQ(first->getGlobalZOrder(), 6);
+    EXPECT_FLOAT_EQ(second->getGlobalZOrder(), 0);
+
+    ASSERT_EQ(view()->orderList.size(), 2u);
+    for (const OrderSprite* slot : view()->orderList) {
+        EXPECT_EQ(slot->getSelectedZOrder(), 7);
+        EXPECT_EQ(slot->getPlaySE(), "view_ord.mp3");
+    }
+    ASSERT_EQ(view()->sliderList.size(), 1u);
+    EXPECT_EQ(view()->sliderList[0]->getPlaySE(), "view_sl.mp3");
+}
+
+TEST_F(ViewBuildTest, GroupFlagsDecideWhetherAGroupIsBuiltAtAll) {
+    struct Case {
+        const char* name;
+        std::vector<int> flags;
+        std::size_t switches, slots, sliders;
+    };
+    const Case cases[] = {
+        {"every group", {356}, 2, 2, 1},
+        {"the switch group's needed flag unset", {}, 0, 2, 1},
+        {"the removing flags set", {356, 353, 354, 355}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        restart();
+        for (int flag : c.flags)
+            DataManager::sharedManager()->setEnableFlag(flag);
+        ASSERT_NE(showView(35), nullptr) << c.name;
+        EXPECT_EQ(view()->switchList.size(), c.switches) << c.name;
+        EXPECT_EQ(view()->orderList.size(), c.slots) << c.name;
+        EXPECT_EQ(view()->sliderList.size(), c.sliders) << c.name;
+        EXPECT_EQ(view()->labelList.size(), 3u) << c.name << ": other groups are built";
+    }
 }
 
 TEST_F(ViewBuildTest, ThePanelAdIsPlacedFromItsRecordAndFlags) {

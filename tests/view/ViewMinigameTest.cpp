@@ -42,6 +42,16 @@ TEST_F(ViewMinigameTest, TheDifferencesShowOnlyWhileTheMinigameIsPlayed) {
     EXPECT_EQ(view()->getChildByName("view_mistake_a.png"), nullptr);
 }
 
+TEST_F(ViewMinigameTest, AViewsOneMysteryWinsOverItsList) {
+    ValueMap backs = engine::FileUtils::getInstance()->getValueMapFromFile("sources/back.plist");
+    backs["33"].mutableMap()["mysteryID"] = Value(301);
+    writeOverride("sources/back.plist", Value(backs));
+    data()->setEnableFlag(100);
+    ASSERT_NE(showView(33), nullptr);
+    EXPECT_EQ(view()->getChildByName("view_mistake_a.png"), nullptr) << "mystery 300, of the list";
+    EXPECT_NE(view()->getChildByName("view_mistake_b.png"), nullptr);
+}
+
 TEST_F(ViewMinigameTest, AFoundDifferenceBlinksChimesAndIsCorrected) {
     int announced = 0;
     auto* listener = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
@@ -82,26 +92,46 @@ TEST_F(ViewMinigameTest, ADifferenceFoundBeforeOnlyBlinks) {
     EXPECT_EQ(countNodes("view_correct_a.png"), 1u);
 }
 
-TEST_F(ViewMinigameTest, TheLastDifferenceEndsTheMinigameAndNothingMoreIsDone) {
-    ValueMap areas = engine::FileUtils::getInstance()->getValueMapFromFile("sources/touch.plist");
-    areas["33"].mutableVector()[1].mutableMap()["warpID"] = Value(34);
-    writeOverride("sources/touch.plist", Value(areas));
-    data()->setEnableFlag(100);
-    ASSERT_NE(showView(33), nullptr);
-    tapDifference(300);
-    app_->advance(2.0f);
-    tapDifference(301);
-    app_->advance(2.0f);
-    EXPECT_EQ(app_->audio().getCurrentMusic(), "ending_christmas_1.mp3");
-    EXPECT_EQ(data()->getFoundMysteryCount(), 0);
-    EXPECT_FALSE(data()->getEnableFlagWithFlagID(340));
-    EXPECT_FALSE(data()->getEnableFlagWithFlagID(341));
-    EXPECT_EQ(data()->getNowBack(), 33) << "no warp once the clear scene is coming";
-    app_->advance(5.5f);
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    ASSERT_NE(running, nullptr);
-    ASSERT_FALSE(running->getChildren().empty());
-    EXPECT_NE(dynamic_cast<ClearScene*>(running->getChildren().front()), nullptr);
+TEST_F(ViewMinigameTest, TheLastDifferenceEndsTheMinigameAndTheOldViewTakesTheRestOfTheTap) {
+    struct Case {
+        const char* name;
+        bool givesItem;
+        std::vector<int> items;
+        int viewsBuilt;
+    };
+    const Case cases[] = {
+        {"a warp swaps the view", false, {}, 2},
+        {"an item opens and the warp is in place", true, {300}, 1},
+    };
+    for (const Case& c : cases) {
+        restart();
+        ValueMap areas = engine::FileUtils::getInstance()->getValueMapFromFile("sources/touch.plist");
+        ValueMap& last = areas["33"].mutableVector()[1].mutableMap();
+        last["warpID"] = Value(34);
+        if (c.givesItem)
+            last["getItemID"] = Value(300);
+        writeOverride("sources/touch.plist", Value(areas));
+        data()->setEnableFlag(100);
+        ASSERT_NE(showView(33), nullptr) << c.name;
+        tapDifference(300);
+        app_->advance(2.0f);
+        tapDifference(301);
+        app_->advance(2.0f);
+        EXPECT_EQ(app_->audio().getCurrentMusic(), "ending_christmas_1.mp3") << c.name;
+        EXPECT_EQ(data()->getFoundMysteryCount(), 0) << c.name;
+        EXPECT_FALSE(data()->getEnableFlagWithFlagID(340)) << c.name;
+        EXPECT_FALSE(data()->getEnableFlagWithFlagID(341)) << c.name;
+        // The clear scene is coming; the item, the rebuild and the warp still come first.
+        EXPECT_EQ(data()->getItems(), c.items) << c.name;
+        EXPECT_EQ(play()->getChildByName("popup") != nullptr, c.givesItem) << c.name;
+        EXPECT_EQ(data()->getNowBack(), 34) << c.name;
+        EXPECT_EQ(play()->viewsBuilt(), c.viewsBuilt) << c.name;
+        app_->advance(5.5f);
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        ASSERT_NE(running, nullptr) << c.name;
+        ASSERT_FALSE(running->getChildren().empty()) << c.name;
+        EXPECT_NE(dynamic_cast<ClearScene*>(running->getChildren().front()), nullptr) << c.name;
+    }
 }
 
 TEST_F(ViewMinigameTest, AViewReplacedDuringItsBlinkLeavesNoBlockingLayer) {

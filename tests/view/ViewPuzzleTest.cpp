@@ -2,10 +2,13 @@
 // group queues and when the tap goes on, drags with their borders, and the room-script hand-off.
 #include <gtest/gtest.h>
 
+#include "CountUpLabel.h"
 #include "DataManager.h"
 #include "DragSprite.h"
 #include "MainSprite.h"
+#include "OrderSprite.h"
 #include "RotateSprite.h"
+#include "SwitchSprite.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/view/ViewFixture.h"
 
@@ -146,6 +149,93 @@ TEST_F(ViewPuzzleTest, ADragPieceDroppedElsewhereJumpsBack) {
     EXPECT_EQ(piece->getPosition(), rest);
     app_->advance(0.6f);
     EXPECT_FALSE(data()->getEnableFlagWithFlagID(325));
+}
+
+TEST_F(ViewPuzzleTest, TheOrderKindSetsOnlyItsOwnFlagAndSoundWhenSolved) {
+    // Its answer's warp, items to remove and flag 0 are none of the order kind's business.
+    setGroupKey("orderSprites", "answer",
+                map({{"answer", engine::Value("21")},
+                     {"enFlagID", engine::Value(0)},
+                     {"warpID", engine::Value(34)},
+                     {"replaceType", engine::Value(0)},
+                     {"removeItemIDs", ints({301})},
+                     {"playSE", engine::Value("view_solved.mp3")}}));
+    data()->addNewItem(301);
+    ASSERT_NE(showView(32), nullptr);
+    tapKey("order_0");
+    soundsPlayed();
+    tapKey("order_1");
+    EXPECT_EQ(data()->getPasscode(), "21");
+    EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"view_solved.mp3"}) << "solved";
+    EXPECT_EQ(data()->getItems(), std::vector<int>{301});
+    EXPECT_EQ(data()->getNowBack(), 32);
+    EXPECT_TRUE(view()->pendingWarps.empty());
+    EXPECT_TRUE(engine::valueAt(data()->getEnableFlags(), "0").isNull());
+}
+
+// View 35: thirteen rotating pieces, three dials (a fourth entry needs flag 0), two switches
+// (the first waits for flag 351), two ordering slots and two drag pieces, with the keys
+// rotate_12, rotateX, label_12, switch_01 and order_01 along the bottom and drag_12 above them.
+class ViewKeyTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        data()->setEnableFlag(356);  // the switch group's own condition
+    }
+    void tapKey(int place) {
+        tapAt(0.1f * place + 0.05f, 0.05f);
+        app_->advance(1.0f);
+    }
+};
+
+TEST_F(ViewKeyTest, AKeyNamesItsPieceByTheDigitsItsKindReads) {
+    ASSERT_NE(showView(35), nullptr);
+    ASSERT_EQ(view()->rotateList.size(), 13u);
+    auto turned = [this] {
+        std::vector<int> indexes;
+        for (std::size_t i = 0; i < view()->rotateList.size(); ++i) {
+            if (view()->rotateList[i]->getIndex() != 0)
+                indexes.push_back(static_cast<int>(i));
+        }
+        return indexes;
+    };
+    tapKey(0);
+    EXPECT_EQ(turned(), std::vector<int>{12}) << "rotate_12: the digits after the prefix and separator";
+    tapKey(1);
+    EXPECT_EQ(turned(), (std::vector<int>{0, 12})) << "rotateX: no digits, piece 0";
+
+    ASSERT_EQ(view()->labelList.size(), 3u);
+    tapKey(2);
+    std::string dials;
+    for (CountUpLabel* dial : view()->labelList)
+        dials += dial->getString();
+    EXPECT_EQ(dials, "001") << "label_12: the last character only";
+
+    tapKey(3);
+    EXPECT_EQ(view()->switchList[1]->getIndex(), 1) << "switch_01";
+    tapKey(4);
+    EXPECT_TRUE(view()->orderList[1]->getIsSelected()) << "order_01";
+    EXPECT_FALSE(view()->orderList[0]->getIsSelected());
+
+    // drag_12: the one character after "drag_", piece 1, follows the finger and jumps back.
+    DragSprite* first = view()->dragList[0];
+    DragSprite* second = view()->dragList[1];
+    const engine::Vec2 rest = second->getPosition();
+    const engine::Vec2 down = at(0.5f, 0.3f);
+    app_->touchDown(down);
+    app_->touchMove(down + engine::Vec2(64, 64));
+    EXPECT_EQ(second->getPosition(), rest + engine::Vec2(64, 64));
+    EXPECT_EQ(first->getPosition(), first->getDefaultPosition());
+    app_->touchUp(down + engine::Vec2(64, 64));
+    EXPECT_EQ(second->getPosition(), rest);
+}
+
+TEST_F(ViewKeyTest, TheSwitchCodeLeavesOutSwitchesThatAreNotEnabled) {
+    ASSERT_NE(showView(35), nullptr);
+    ASSERT_FALSE(view()->switchList[0]->getEnabled());
+    tapKey(3);
+    EXPECT_EQ(data()->getPasscode(), "1");
+    EXPECT_TRUE(data()->getEnableFlagWithFlagID(352));
 }
 
 TEST_F(ViewPuzzleTest, KeysWithoutABuiltInPrefixGoToTheRoomScriptBehindALayer) {

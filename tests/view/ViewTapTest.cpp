@@ -1,6 +1,6 @@
 // The tap pipeline: what a touch-down claims, the conditions in their order with their feedback,
 // priority warps, the release chain step by step, the data effects and their save files, and
-// the guards of a tap: one finger at a time, blocking layers, queues that belong to one tap.
+// the guards of a tap: one finger at a time, blocking layers, queues kept for the next tap.
 #include <gtest/gtest.h>
 
 #include "DataManager.h"
@@ -320,7 +320,7 @@ TEST_F(ViewTapTest, TheTapParticleSitsUnderTheFingerOnAnUnevenlyScaledView) {
     EXPECT_FLOAT_EQ(particle->getEndSize(), 12.8f);
 }
 
-TEST_F(ViewTapTest, WhatAnUnfinishedTapQueuedIsNotAppliedByALaterOne) {
+TEST_F(ViewTapTest, WhatATapEndedBeforeItsEffectsQueuedIsAppliedByTheNextOne) {
     // The code "17" solves the keypad, queueing flag 320 and a warp; the second key of the
     // same area then names no dial, so that tap ends before its effects.
     setTouchAreas(32, {Value(ValueMap{{"x", Value(0.0)},
@@ -340,9 +340,16 @@ TEST_F(ViewTapTest, WhatAnUnfinishedTapQueuedIsNotAppliedByALaterOne) {
     tapAt(0.75f, 0.75f);
     app_->advance(1.0f);
     ASSERT_EQ(view()->pendingFlagIDs, std::vector<int>{320});
-    tapAt(0.5f, 0.25f);
+    ASSERT_EQ(view()->pendingWarps.size(), 1u);
     EXPECT_FALSE(data()->getEnableFlagWithFlagID(320));
-    EXPECT_EQ(data()->getNowBack(), 32);
+    // A touch on no area reaches its data effects: the keypad's flag and warp (in place) follow.
+    MainSprite* before = view();
+    tapAt(0.5f, 0.25f);
+    EXPECT_TRUE(data()->getEnableFlagWithFlagID(320));
+    EXPECT_EQ(data()->getNowBack(), 34);
+    EXPECT_EQ(view(), before);
+    EXPECT_TRUE(view()->pendingFlagIDs.empty());
+    EXPECT_TRUE(view()->pendingWarps.empty());
 }
 
 TEST_F(ViewTapTest, ARebuildDuringAWaitLeavesNoBlockingLayerBehind) {

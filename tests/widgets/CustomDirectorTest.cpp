@@ -82,16 +82,29 @@ TEST_F(CustomDirectorTest, WithOneSceneTheDirectorEndsInsteadOfFading) {
     EXPECT_TRUE(director()->hasEnded());
 }
 
-TEST_F(CustomDirectorTest, WithoutARunningSceneItAssertsAndPopsNothing) {
-    director()->runWithScene(Scene::create());  // not yet shown: no frame ran
-    ASSERT_EQ(director()->getRunningScene(), nullptr);
-    CustomDirector::popSceneWithTransition<TransitionFade>(0.5f);
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0].message, "running scene should not null");
-    EXPECT_NE(failures[0].file.find("CustomDirector.h"), std::string::npos);
-    EXPECT_TRUE(app.logged("CustomDirector.h function:popSceneWithTransition line:"));
-    EXPECT_EQ(director()->getSceneCount(), 1u);
-    EXPECT_FALSE(director()->hasEnded());
+// The assertion's two lines are logged and the process goes on with the pop.
+TEST_F(CustomDirectorTest, WithoutARunningSceneTheAssertionIsLoggedAndThePopGoesOn) {
+    struct Case {
+        const char* name;
+        bool sceneOnStack;  // run but not yet shown: no frame ran
+        bool ends;
+    };
+    const Case cases[] = {{"one scene on the stack", true, true}, {"an empty stack", false, false}};
+    for (const Case& c : cases) {
+        director()->reset();
+        app.logs().clear();
+        if (c.sceneOnStack)
+            director()->runWithScene(Scene::create());
+        ASSERT_EQ(director()->getRunningScene(), nullptr) << c.name;
+        CustomDirector::popSceneWithTransition<TransitionFade>(0.5f);
+        EXPECT_TRUE(failures.empty()) << c.name << ": nothing may stop the process";
+        EXPECT_TRUE(app.logged("Assert failed: running scene should not null")) << c.name;
+        EXPECT_TRUE(app.logged("CustomDirector.h function:popSceneWithTransition line:")) << c.name;
+        EXPECT_EQ(director()->getSceneCount(), 0u) << c.name;
+        EXPECT_EQ(app.logged("the scene stack is empty"), !c.sceneOnStack) << c.name;
+        app.step();
+        EXPECT_EQ(director()->hasEnded(), c.ends) << c.name;
+    }
 }
 
 }  // namespace

@@ -17,5 +17,7 @@ void atlasTarget(const uint8_t* data, std::size_t size);
 void particleTarget(const uint8_t* data, std::size_t size);
 // The play-state load: these bytes as every save file of the played title, loaded.
 void playStateTarget(const uint8_t* data, std::size_t size);
+// The zip reader: these bytes as an archive, each entry read to a bound; on the runner's stack.
+void zipTarget(const uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

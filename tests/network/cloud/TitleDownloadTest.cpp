@@ -112,7 +112,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TitleDownloadTest, VersionCheckReplacesTheCatalogueOnlyWithANewerOne) {
+TEST_F(TitleDownloadTest, VersionCheckReplacesTheCatalogueWhenTheCloudsNumberDiffers) {
     struct Case {
         const char* name;
         int local;  // 0: no writable catalogue
@@ -125,7 +125,7 @@ TEST_F(TitleDownloadTest, VersionCheckReplacesTheCatalogueOnlyWithANewerOne) {
         {"fresh install", 0, "7", true, 7, true},
         {"older local catalogue", 5, "7", true, 7, true},
         {"the same version", 7, "7", false, 7, false},
-        {"a newer local catalogue", 9, "7", false, 9, false},
+        {"a rollback to a lower number", 9, "7", true, 7, true},
         {"the archive lacks the catalogue", 5, "8", false, 5, true},
         {"the new catalogue is broken", 5, "9", false, 5, true},
         {"no archive in the cloud", 5, "6", false, 5, true},
@@ -136,11 +136,13 @@ TEST_F(TitleDownloadTest, VersionCheckReplacesTheCatalogueOnlyWithANewerOne) {
             writeLocalCatalogue(c.local);
         setJavaAnswer("loadingIntValue", c.cloud);
         drainJavaCalls();
+        app_.logs().clear();
         Completion completion;
         titles().checkVersion(completion.callback());
         ASSERT_TRUE(waitFor(completion)) << c.name;
         EXPECT_EQ(completion.count(), 1) << c.name;
         EXPECT_EQ(completion.result(), c.ok) << c.name;
+        EXPECT_EQ(app_.logged("リネームしました。"), c.ok) << c.name;
         EXPECT_EQ(localVersionCode(), c.localAfter) << c.name;
         EXPECT_EQ(called(drainJavaCalls(), "getURL|Version/version_"), c.downloads) << c.name;
         EXPECT_FALSE(fs::exists(writable_ + "Version/version_7.plist")) << c.name;
@@ -279,6 +281,63 @@ TEST_F(TitleDownloadTest, EachMissingIconIsDownloadedAndReportedOnce) {
     writeCatalogue({title("christmas", "3", 0)});
     titles().reloadCatalogueForTesting();
     EXPECT_EQ(titles().loadingEachIconData([reports](bool, std::string) { reports->clear(); }), 0);
+}
+
+TEST_F(TitleDownloadTest, DownloadsLogEachStep) {
+    const std::string link = server().url("files") + "/";
+    const std::string icons = writable_ + "Icons/";
+    struct Case {
+        const char* name;
+        const char* apiLevel;
+        std::function<void(std::function<void(bool)>)> start;
+        std::vector<std::string> lines;
+        const char* absent = nullptr;  // a line this road does not log
+    };
+    const Case cases[] = {
+        {"the link road",
+         "20",
+         [&](auto done) { titles().getUrlAndDownload("Icons/christmas.zip", icons, done); },
+         {"androidのAPIレベルは20", "成功したか1:::urlは" + link + "Icons/christmas.zip",
+          "ダウンロードしているので、ダウンロード中の通知を発行"}},
+        {"the byte road",
+         "19",
+         [&](auto done) { titles().getUrlAndDownload("Icons/christmas.zip", icons, done); },
+         {"androidのAPIレベルは19", "DLはコールバック返し終わりました。", "zipを展開します" + icons}},
+        {"the progress road",
+         "20",
+         [&](auto done) { titles().getUrlAndDownloadd("Icons/christmas.zip", icons, done); },
+         {"成功したか1:::urlは" + link + "Icons/christmas.zip", "download started"},
+         "androidのAPIレベルは"},
+        {"the title's resources",
+         "20",
+         [&](auto done) { titles().loadingTitleData(done); },
+         {"サーバーディレクトリ::Titles/Christmas/christmas_resource_3.zip\n出力先ディレクトリ::" +
+              writable_ + "Titles/Christmas/",
+          "androidのAPIレベルは20"}},
+    };
+    for (const Case& c : cases) {
+        setJavaAnswer("getOSVersion", c.apiLevel);
+        app_.logs().clear();
+        Completion completion;
+        c.start(completion.callback());
+        ASSERT_TRUE(waitFor(completion)) << c.name;
+        EXPECT_TRUE(completion.result()) << c.name;
+        EXPECT_TRUE(loggedInOrder(c.lines)) << c.name;
+        if (c.absent) {
+            EXPECT_EQ(app_.logs().count(c.absent), 0) << c.name;
+        }
+    }
+
+    // Two icons come, the third is not in the cloud.
+    setJavaAnswer("getOSVersion", "20");
+    app_.logs().clear();
+    auto reports = std::make_shared<int>(0);
+    fs::remove_all(icons);
+    titles().loadingEachIconData([reports](bool, std::string) { ++*reports; });
+    ASSERT_TRUE(runUntil([reports] { return *reports == 4; }));
+    EXPECT_TRUE(loggedInOrder({"バージョンコードは0", "androidのAPIレベルは20"}));
+    EXPECT_EQ(app_.logs().count("アイコンのダウンロードに成功1:::"), 2);
+    EXPECT_EQ(app_.logs().count("アイコンのダウンロードに成功0:::"), 1);
 }
 
 TEST_F(TitleDownloadTest, AtlasesLoadOneByOneWithProgressAndUnload) {
