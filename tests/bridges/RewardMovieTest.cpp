@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,29 +49,10 @@ public:
     std::vector<Answer> answers;
 };
 
-// Heard on Java's threads and read on the main thread: the lock, not Java's join, orders the two
-// where ThreadSanitizer can see it.
 class RecordingBridgeListener : public AdmobRewardBridgeDelegate {
 public:
-    void didStart() override {
-        std::lock_guard hold(lock);
-        starts.push_back(std::this_thread::get_id());
-    }
-    void didClose(bool rewarded) override {
-        std::lock_guard hold(lock);
-        closes.push_back(rewarded);
-    }
-    std::vector<std::thread::id> heardStarts() {
-        std::lock_guard hold(lock);
-        return starts;
-    }
-    std::vector<bool> heardCloses() {
-        std::lock_guard hold(lock);
-        return closes;
-    }
-
-private:
-    std::mutex lock;
+    void didStart() override { starts.push_back(std::this_thread::get_id()); }
+    void didClose(bool rewarded) override { closes.push_back(rewarded); }
     std::vector<std::thread::id> starts;
     std::vector<bool> closes;
 };
@@ -133,7 +113,7 @@ TEST_F(RewardBridgeTest, JavasCallbacksReachTheListenerOnJavasThreadAndACloseLoa
     RecordingBridgeListener listener;
     fireAdmobStart();
     fireAdmobClose(true);
-    EXPECT_TRUE(listener.heardStarts().empty());
+    EXPECT_TRUE(listener.starts.empty());
     EXPECT_EQ(drainJavaCalls(), Calls{std::string("loadingAdmobReward|") + kUnit})
         << "even without a listener";
 
@@ -141,10 +121,9 @@ TEST_F(RewardBridgeTest, JavasCallbacksReachTheListenerOnJavasThreadAndACloseLoa
     fireAdmobStart();
     fireAdmobClose(false);
     fireAdmobClose(true);
-    const std::vector<std::thread::id> starts = listener.heardStarts();
-    ASSERT_EQ(starts.size(), 1u);
-    EXPECT_NE(starts[0], std::this_thread::get_id());
-    EXPECT_EQ(listener.heardCloses(), (std::vector<bool>{false, true}));
+    ASSERT_EQ(listener.starts.size(), 1u);
+    EXPECT_NE(listener.starts[0], std::this_thread::get_id());
+    EXPECT_EQ(listener.closes, (std::vector<bool>{false, true}));
     EXPECT_EQ(drainJavaCalls(), (Calls{std::string("loadingAdmobReward|") + kUnit,
                                        std::string("loadingAdmobReward|") + kUnit}));
 }
