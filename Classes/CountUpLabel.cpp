@@ -11,6 +11,7 @@
 namespace {
 
 constexpr const char* kDefaultFont = "fonts/TanukiMagic.ttf";
+constexpr float kLargestFontFraction = 1;
 
 std::vector<std::string> textsOf(const engine::Value& list) {
     std::vector<std::string> texts;
@@ -36,7 +37,15 @@ CountUpLabel* CountUpLabel::create(engine::ValueMap entry, engine::Value answer,
 
 bool CountUpLabel::init(engine::ValueMap entry, engine::Value answer, engine::Size ownerSize,
                         CountLabelType type, int position) {
-    const float fontSize = engine::valueAt(entry, "fontSize").asFloat() * ownerSize.width;
+    float fraction = engine::valueAt(entry, "fontSize").asFloat();
+    // Glyphs larger than the dial's owner are damage, and their pictures would take gigabytes.
+    if (!(fraction <= kLargestFontFraction)) {
+        engine::log("%s: a dial's \"fontSize\" %g is above %g, its owner's width; %g is used",
+                    type == CountLabelTypeView ? "back.plist" : "item.plist", fraction, kLargestFontFraction,
+                    kLargestFontFraction);
+        fraction = kLargestFontFraction;
+    }
+    const float fontSize = fraction * ownerSize.width;
     const engine::Value& fontPath = engine::valueAt(entry, "fontPath");
     const std::string font = fontPath.isNull() ? kDefaultFont : fontPath.asString();
     if (!initWithTTF("0", font, fontSize, engine::Size::ZERO, engine::TextHAlignment::LEFT,

@@ -1,18 +1,16 @@
 #include "DataManager.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "Common.h"
 #include "EscapeDataManager.h"
+#include "TitleDataCheck.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -75,17 +73,6 @@ EscapeDataManager& titles() {
 
 std::string decimal(int number) {
     return std::to_string(number);
-}
-
-// A text that reads as a number the way a value's text reads: blanks, a sign, then a digit.
-bool isNumericText(const Value& value) {
-    if (value.getType() != Value::Type::STRING)
-        return false;
-    const std::string text = value.asString();
-    size_t position = text.find_first_not_of(" \t\n\v\f\r");
-    if (position != std::string::npos && (text[position] == '+' || text[position] == '-'))
-        ++position;
-    return position < text.size() && text[position] >= '0' && text[position] <= '9';
 }
 
 // Times and counts read from a damaged save file stop at their bounds instead of wrapping round.
@@ -193,8 +180,10 @@ Value DataManager::readSaveFileAtPath(const std::string& path, Value::Type root)
     if (path.empty())
         return empty;
     engine::PlistReadResult result = files().readPlist(path, root);
-    if (result.status == engine::PlistStatus::Ok)
+    if (result.status == engine::PlistStatus::Ok) {
+        TitleDataCheck::checkSaveFile(path.substr(path.rfind('/') + 1), result.value);
         return std::move(result.value);
+    }
     if (result.status == engine::PlistStatus::Unreadable) {
         const std::string aside = path + ".corrupt";
         files().removeFile(aside);
@@ -244,7 +233,14 @@ void DataManager::dispatchEvent(const char* name, void* userData) {
 
 // ---- loading and resetting --------------------------------------------------------------------
 
+void DataManager::sweepSaveFolder() {
+    // A load or write sweeps beside its own file only: what killed writes of the other saves
+    // left (a title record, the saves a new game deletes) would wait for their next write.
+    files().sweepStaleTemporariesInFolder(titles().getPlayTitleDataDirWithFile(""));
+}
+
 void DataManager::loadAllData() {
+    sweepSaveFolder();
     loadItemData();
     loadFlagData();
     loadOtherFlagData();
@@ -267,6 +263,7 @@ void DataManager::resetAllData(bool deleteFiles) {
     plistCache.clear();
     if (!deleteFiles)
         return;
+    sweepSaveFolder();
     // Released hints and title records outlive a new game.
     for (const char* file : {kFlagFile, kItemFile, kMinigameFile, kOtherFlagFile, kRecordFile}) {
         const std::string path = titles().getPlayTitleDataDirWithFile(file);
@@ -337,7 +334,7 @@ bool DataManager::isExistItemData() {
 void DataManager::loadItemData() {
     const Value stored = readSaveFile(kItemFile, Value::Type::VECTOR);
     for (const Value& element : stored.asValueVector()) {
-        if (!element.isNumber() && !isNumericText(element)) {
+        if (!TitleDataCheck::readsAsNumber(element)) {
             engine::log("アイテムデータに数値でない要素があるので読み飛ばします。");
             continue;
         }
@@ -358,87 +355,27 @@ void DataManager::saveItemData() {
 
 namespace {
 
-// The longest decimal that always fits an int.
-constexpr std::size_t kIntDigits = 9;
-
-bool isPlainDecimal(std::string_view key) {
-    if (key.empty() || (key.size() > 1 && key.front() == '0'))
-        return false;
-    for (const char c : key) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
+void appendDecimal(std::string& out, int number) {
+    char digits[12];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
-constexpr std::string_view kFlagListingHeader = "フラグ出力\n";
-
-// A line "%d:%d\n" is at most two ints of eleven characters, the colon and the line end.
-constexpr std::size_t kFlagLineRoom = 24;
-
-// "%d:%d\n" of one flag at `at`, answering its end; a plain decimal key that fits an int is its
-// own number's text.
-char* putFlagLine(char* at, std::string_view key, const Value& value, bool plain) {
-    char* const end = at + kFlagLineRoom;
-    at = plain ? std::copy(key.begin(), key.end(), at)
-               : std::to_chars(at, end, clampedToInt(engine::parseLeadingInteger(key))).ptr;
-    *at++ = ':';
-    at = std::to_chars(at, end, value.asInt()).ptr;
-    *at++ = '\n';
-    return at;
-}
-
-void appendFlagLine(std::string& out, std::string_view key, const Value& value, bool plain) {
-    char line[kFlagLineRoom];
-    out.append(line, static_cast<std::size_t>(putFlagLine(line, key, value, plain) - line));
-}
-
-// The listing of flags whose keys are not all plain decimals: by number, keys of one number in
-// their map order.
-std::string sortedFlagListing(const ValueMap& flags) {
-    std::vector<std::pair<int64_t, const ValueMap::value_type*>> numbered;
+// "フラグ出力", then one line "%d:%d" per flag: its number and its value read as an int, by
+// number (flags of one number in the map's order). Logged as one block, a line at a time.
+std::string flagListing(const ValueMap& flags) {
+    std::vector<std::pair<int, const Value*>> numbered;
     numbered.reserve(flags.size());
-    for (const auto& entry : flags)
-        numbered.emplace_back(engine::parseLeadingInteger(entry.first), &entry);
+    for (const auto& [key, value] : flags)
+        numbered.emplace_back(clampedToInt(engine::parseLeadingInteger(key)), &value);
     std::stable_sort(numbered.begin(), numbered.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::string listing(kFlagListingHeader);
-    for (const auto& [number, entry] : numbered)
-        appendFlagLine(listing, entry->first, entry->second, false);
-    return listing;
-}
-
-// "フラグ出力", then one line "%d:%d" per flag by number, logged as one block: a full game lists
-// hundreds of flags at every flag set. Flag keys are plain decimals, whose text order within one
-// length is their numeric order: the lines of each length, gathered in map order and joined from
-// the shortest, come out by number without a sort. Any other key sends the listing to a sort.
-std::string flagListing(const ValueMap& flags) {
-    std::array<std::size_t, kIntDigits + 1> linesOfLength{};
-    for (const auto& entry : flags) {
-        if (entry.first.size() > kIntDigits || !isPlainDecimal(entry.first))
-            return sortedFlagListing(flags);
-        ++linesOfLength[entry.first.size()];
+    std::string listing = "フラグ出力\n";
+    for (const auto& [number, value] : numbered) {
+        appendDecimal(listing, number);
+        listing += ':';
+        appendDecimal(listing, value->asInt());
+        listing += '\n';
     }
-    // Each length's lines are written into a region of their own, then the regions are closed
-    // up behind the header.
-    std::array<char*, kIntDigits + 1> next{};
-    std::string listing(kFlagListingHeader.size() + flags.size() * kFlagLineRoom, '\0');
-    char* region = listing.data() + kFlagListingHeader.size();
-    for (std::size_t length = 1; length <= kIntDigits; ++length) {
-        next[length] = region;
-        region += linesOfLength[length] * kFlagLineRoom;
-    }
-    for (const auto& [key, value] : flags)
-        next[key.size()] = putFlagLine(next[key.size()], key, value, true);
-    char* written = std::copy(kFlagListingHeader.begin(), kFlagListingHeader.end(), listing.data());
-    region = written;
-    for (std::size_t length = 1; length <= kIntDigits; ++length) {
-        const std::size_t used = static_cast<std::size_t>(next[length] - region);
-        std::memmove(written, region, used);
-        written += used;
-        region += linesOfLength[length] * kFlagLineRoom;
-    }
-    listing.resize(static_cast<std::size_t>(written - listing.data()));
     return listing;
 }
 
@@ -464,6 +401,20 @@ bool DataManager::getEnableFlagWithFlagIDs(ValueVector flagIDs) {
         }
     }
     return true;
+}
+
+bool DataManager::getEnableFlagBetweenFlagIDs(int64_t first, int64_t last) {
+    first = std::max<int64_t>(first, 1);
+    for (const auto& [key, value] : enableFlags) {
+        if (!value.asBool())
+            continue;
+        // Only a key a lookup by ID would find: the plain decimal of an int.
+        const int64_t flagID = engine::parseLeadingInteger(key);
+        if (flagID >= first && flagID <= last && flagID <= INT32_MAX &&
+            key == decimal(static_cast<int>(flagID)))
+            return true;
+    }
+    return false;
 }
 
 bool DataManager::isExistFlagData() {
@@ -546,8 +497,19 @@ const std::shared_ptr<const ValueMap>& DataManager::cachedPlistFile(const char* 
         return cached->second;
     const std::string path = titles().getPlayTitleResourceDirWithFile(name.c_str());
     engine::log("パスは%s", path.c_str());
-    return plistCache.emplace(name, std::make_shared<const ValueMap>(files().getValueMapFromFile(path)))
+    return plistCache.emplace(name, std::make_shared<const ValueMap>(readTitleFile(path, name)))
         .first->second;
+}
+
+ValueMap DataManager::readTitleFile(const std::string& path, const std::string& name) {
+    engine::PlistReadResult result = files().readPlist(path, Value::Type::MAP);
+    // The reader itself names a file it cannot read.
+    if (result.status == engine::PlistStatus::Missing)
+        TitleDataCheck::reportMissing(path);
+    if (result.status != engine::PlistStatus::Ok)
+        return {};
+    TitleDataCheck::checkDescriptionFile(name, result.value.asValueMap());
+    return std::move(result.value.mutableMap());
 }
 
 const ValueMap& DataManager::cachedPlist(const char* file) {
@@ -663,7 +625,7 @@ std::string DataManager::getBgmName(bool ending) {
 std::string DataManager::getColorCodeData(std::string colourName) {
     if (!colorTableLoaded_) {
         colorTableLoaded_ = true;
-        colorTable_ = files().getValueMapFromFile(kColorFile);
+        colorTable_ = readTitleFile(kColorFile, kColorFile);
     }
     return engine::valueAt(colorTable_, colourName).asString();
 }
@@ -688,7 +650,7 @@ std::string DataManager::getHashTag() {
 std::string DataManager::getSystemMessage(std::string key) {
     if (!systemMessagesLoaded_) {
         systemMessagesLoaded_ = true;
-        systemMessages_ = files().getValueMapFromFile(kSystemMessageFile);
+        systemMessages_ = readTitleFile(kSystemMessageFile, kSystemMessageFile);
     }
     const Value& message = engine::valueAt(systemMessages_, key);
     return Common::localize(message["en"].asString(), message["ja"].asString(), message["ch"].asString(),
@@ -698,7 +660,7 @@ std::string DataManager::getSystemMessage(std::string key) {
 // ---- hints ------------------------------------------------------------------------------------
 
 ValueMap DataManager::readHintTable() {
-    return files().getValueMapFromFile(titles().getPlayTitleResourceDirWithFile(kHintFile));
+    return readTitleFile(titles().getPlayTitleResourceDirWithFile(kHintFile), kHintFile);
 }
 
 int DataManager::getFlagIDForHint() {

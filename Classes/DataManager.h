@@ -51,6 +51,9 @@ public:
     void setEnableFlag(int flagID);
     bool getEnableFlagWithFlagID(int flagID);
     bool getEnableFlagWithFlagIDs(engine::ValueVector flagIDs);
+    // Whether any flag from `first` to `last`, both included, is set. Walks the set flags, not
+    // the range, so that a range from title data costs what the player holds.
+    bool getEnableFlagBetweenFlagIDs(int64_t first, int64_t last);
     bool isExistFlagData();
     void loadFlagData();
     void saveFlagData();
@@ -177,8 +180,11 @@ private:
     const std::shared_ptr<const engine::ValueMap>& cachedPlistFile(const char* file);
     const engine::ValueMap& cachedPlist(const char* file);
     const engine::Value& currentViewRecord(const char* file);
+    // A description file or app-wide table, checked; empty (with a line) when missing or unreadable.
+    engine::ValueMap readTitleFile(const std::string& path, const std::string& name);
     engine::ValueMap readHintTable();
     void logFlagsWithoutHints(int64_t first, int64_t last, int& linesLeft);
+    void sweepSaveFolder();
     engine::Value readSaveFile(const char* file, engine::Value::Type root);
     engine::Value readSaveFileAtPath(const std::string& path, engine::Value::Type root);
     bool writeSaveFile(const char* file, const engine::ValueMap& root, const char* beforeFormat,

@@ -14,10 +14,12 @@
 #include "FireBaseBridge.h"
 #include "HttpAccessManager.h"
 #include "NativeBridge.h"
+#include "TitleDataCheck.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 
@@ -147,7 +149,14 @@ void EscapeDataManager::setPlayTitleNum(int index) {
 const ValueMap& EscapeDataManager::packagedCatalogue() {
     if (!catalogueLoaded_) {
         catalogueLoaded_ = true;
-        catalogue_ = files().getValueMapFromFile(std::string(kCatalogueFolder) + kCatalogueFile);
+        const std::string path = std::string(kCatalogueFolder) + kCatalogueFile;
+        engine::PlistReadResult read = files().readPlist(path, Value::Type::MAP);
+        if (read.status == engine::PlistStatus::Missing)
+            TitleDataCheck::reportMissing(path);
+        if (read.status == engine::PlistStatus::Ok) {
+            catalogue_ = std::move(read.value.mutableMap());
+            TitleDataCheck::checkCatalogue(path, catalogue_);
+        }
     }
     return catalogue_;
 }
@@ -402,6 +411,9 @@ namespace {
 
 constexpr const char* kCloudVersionPath = "Release/Version/";
 constexpr const char* kAtlasStem = "atlas";
+// The most atlases of the played title the cache loads or unloads, whatever its "atlas" says.
+constexpr const char* kAtlasLimitSetting = "AtlasLimit";
+constexpr int kDefaultAtlasLimit = 100;
 // The last API level that fetches archives as bytes through the cloud bridge.
 constexpr int kLastByteRoadApiLevel = 19;
 
@@ -414,6 +426,15 @@ std::string formatted(const char* format, const std::string& text, int number) {
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, format, text.c_str(), number);
     return buffer;
+}
+
+int atlasLimit() {
+    const std::string setting = engine::Settings::getInstance()->getString(kAtlasLimitSetting);
+    char* end = nullptr;
+    const long limit = setting.empty() ? 0 : std::strtol(setting.c_str(), &end, 10);
+    if (setting.empty() || *end != '\0' || limit <= 0 || limit > INT_MAX)
+        return kDefaultAtlasLimit;
+    return static_cast<int>(limit);
 }
 
 // Asks the cloud for a download link of the object and hands it to the zip road.
@@ -603,8 +624,22 @@ void EscapeDataManager::manageCatheAtlas(bool load, std::function<void()> done) 
     operateCathe(0, load, std::move(done));
 }
 
+int EscapeDataManager::playTitleAtlasCount(bool report) {
+    const int count = engine::valueAt(titleAt(playTitleNum), "atlas").asInt();
+    const int limit = atlasLimit();
+    if (count <= limit)
+        return count;
+    if (report) {
+        engine::log(
+            "%s%s: \"atlas\" %d of title %d is above the limit %d (setting \"%s\"); %d atlases are used",
+            kCatalogueFolder, kCatalogueFile, count, playTitleNum, limit, kAtlasLimitSetting, limit);
+    }
+    return limit;
+}
+
 void EscapeDataManager::operateCathe(int index, bool load, std::function<void()> done) {
-    const int count = engine::valueAt(getTitleMapWithIndex(playTitleNum), "atlas").asInt();
+    // Each step of a load asks again; the first tells of a cut.
+    const int count = playTitleAtlasCount(index == 0);
     // Past the last atlas (a count below 1 included) there is nothing left to do.
     if (index < 0 || index >= count) {
         engine::log("アトラスの数は%dのため、キャッシュを操作しません。", count);
@@ -672,7 +707,10 @@ void EscapeDataManager::deleteResourceDataOfPlayTitle() {
 }
 
 void EscapeDataManager::deleteAllResourceData() {
-    for (int i = 0; static_cast<std::size_t>(i) < getTitleDataVector().size(); ++i) {
+    // The list's size is read in place: a copy of the whole catalogue per title would make a long
+    // one take the square of its length.
+    const std::size_t count = std::min<std::size_t>(titleList().size(), INT_MAX);
+    for (int i = 0; static_cast<std::size_t>(i) < count; ++i) {
         const std::string key = getTitleNameWithIndex(i);
         engine::log("%sリソースが存在しているかどうか%d", key.c_str(), isExistTitleResource(i) ? 1 : 0);
         if (isExistTitleResource(i))

@@ -87,6 +87,8 @@ private:
     int dateNumberWithKey(int index, const char* dateKey);
     void replaceCatalogue(int version, bool downloaded, const std::function<void(bool)>& done);
     void removeOlderTitleResources(const std::string& key, int version);
+    // The played title's "atlas", cut to the setting's limit (with a log line when `report`).
+    int playTitleAtlasCount(bool report);
     void unloadAtlases(int index, int count, const std::function<void()>& done);
 
     int playTitleNum = 0;

@@ -241,8 +241,7 @@ void MainSprite::addOtherFlagSupplements() {
         const ValueMap& entry = item.asValueMap();
         if (data()->getOtherFlag(textOf(entry, "key")).asInt() != intOf(entry, "value"))
             continue;
-        const int zOrder =
-            entry.contains("zOrder") ? static_cast<int>(valueAt(entry, "zOrder").asDouble()) : 0;
+        const int zOrder = intOf(entry, "zOrder");
         addPicture(textOf(entry, "name"), zOrder, true);
     }
 }
@@ -317,14 +316,15 @@ void MainSprite::addMysterySupplements() {
                 continue;
             }
         }
-        double zOrder = valueAt(entry, "zOrder").asDouble();
+        // A real z is cut toward zero, and one past the int range stops at its end.
+        int zOrder = intOf(entry, "zOrder");
         for (const std::string& frame : mysteryPictureNames(entry))
-            addPicture(frame, static_cast<int>(zOrder), true);
+            addPicture(frame, zOrder, true);
         if (entry.contains("zOrderCorrect"))
-            zOrder = valueAt(entry, "zOrderCorrect").asDouble();
+            zOrder = intOf(entry, "zOrderCorrect");
         const std::string correct = textOf(entry, "correctName");
         if (flagSet(intOf(mystery, "enFlagID")) && !correct.empty())
-            addPicture(correct, static_cast<int>(zOrder), false);
+            addPicture(correct, zOrder, false);
     }
 }
 

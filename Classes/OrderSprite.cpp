@@ -45,7 +45,7 @@ bool OrderSprite::init(engine::ValueMap entry, engine::Value answer, std::string
     setNumber(number);
     setDistance(engine::Vec2(0, viewSize.height * kLiftShare));
     if (const engine::Value& zOrder = engine::valueAt(entry, "zOrder"); !zOrder.isNull())
-        setLocalZOrder(static_cast<int>(zOrder.asFloat()));
+        setLocalZOrder(zOrder.asInt());
     if (const engine::Value& distance = engine::valueAt(entry, "distance"); !distance.isNull())
         setDistance(engine::Vec2(viewSize.width * distance["x"].asFloat(),
                                  viewSize.height * distance["y"].asFloat()));

@@ -168,13 +168,14 @@ void PuzzleEvaluation::manageSwitch(const std::string& key, Callback next) {
     const ValueMap group = data()->getCustomSupplementsMap("switch");
     if (flagSet(valueAt(group, "disableFlagID").asInt()))
         return;
-    const int index = ActionKey::numberArgument(key, "switch");
-    if (index >= static_cast<int>(view_.switchList.size()))
+    SwitchSprite* piece =
+        MainSprite::pieceAt(view_.switchList, ActionKey::numberArgument(key, "switch"), key);
+    if (!piece)
         return;
     RefPtr<engine::LayerColor> layer(view_.addActionLayer());
     const RefPtr<MainSprite> self(&view_);
     const Value answer = valueAt(group, "answer");
-    view_.switchList[index]->switching([self, layer, answer, next](engine::Ref*) {
+    piece->switching([self, layer, answer, next](engine::Ref*) {
         self->liftActionLayer(layer.get());
         joinPasscode(self->switchList, [](SwitchSprite* each) {
             return each->getEnabled() ? format("%d", each->getIndex()) : std::string();

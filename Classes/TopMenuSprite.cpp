@@ -1,6 +1,7 @@
 #include "TopMenuSprite.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "AdfurikunNativeManager.h"
@@ -169,12 +170,19 @@ void TopMenuSprite::adaptMiniGame() {
 void TopMenuSprite::giveMinigameItems() {
     DataManager* data = DataManager::sharedManager();
     const engine::ValueMap minigame = data->getMiniGameData();
-    const int start = engine::valueAt(minigame, "startFlagID").asInt();
-    const int count = engine::valueAt(minigame, "mysteryCount").asInt();
-    for (int flag = start + 1; flag <= start + count; ++flag) {
-        if (data->getEnableFlagWithFlagID(flag))
-            return;
+    const int64_t start = engine::valueAt(minigame, "startFlagID").asInt();
+    const int64_t count = engine::valueAt(minigame, "mysteryCount").asInt();
+    // The differences' flags follow the start flag, and flag IDs end at the largest int.
+    int64_t last = start + count;
+    if (last > INT32_MAX) {
+        engine::log(
+            "minigame.plist: \"mysteryCount\" %lld runs past the last flag ID after \"startFlagID\" %lld; "
+            "flags up to %d are looked at",
+            static_cast<long long>(count), static_cast<long long>(start), INT32_MAX);
+        last = INT32_MAX;
     }
+    if (data->getEnableFlagBetweenFlagIDs(start + 1, last))
+        return;
     const engine::Value& addItem = engine::valueAt(minigame, "addItem");
     if (addItem.isNull())
         return;

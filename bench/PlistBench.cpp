@@ -1,7 +1,8 @@
 // Property-list reading and durable saving, each against a peer on the same bytes in the same
 // run: a large generated description file and a 500-flag save file read into values (against
-// libplist's plist_from_xml and pugixml's bare parse), and an atomic save of the 500 flags
-// (against a bare write, fsync and rename of the same bytes).
+// libplist's plist_from_xml, and pugixml at its fastest for a property list: the options such a
+// reader needs, parsing in place), and an atomic save of the 500 flags (against a bare write,
+// fsync and rename of the same bytes).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <plist/plist.h>
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -66,6 +68,17 @@ struct ReadResults {
     }
 };
 
+// A copy of the bytes for pugixml to read in place, which changes them: put back after every
+// call. The engine's side of that comparison reads the copy too, so both find it alike in the
+// cache.
+struct InPlaceCopy {
+    explicit InPlaceCopy(const std::string& bytes) : original(bytes), copy(bytes) {}
+    void refill() { std::memcpy(copy.data(), original.data(), original.size()); }
+
+    const std::string& original;
+    std::string copy;
+};
+
 // What a property-list reader asks of an XML parser: entities, CDATA, line ends folded, and a
 // blank text kept where it is an element's whole content; text kept inside its element.
 constexpr unsigned int kPlistParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
@@ -83,20 +96,28 @@ std::vector<bench::Comparison> readComparisons(const std::string& what, const st
         if (!results.root)
             std::abort();
     };
-    auto pugixmlParse = [&bytes, &results](unsigned int options) {
-        results.document = std::make_unique<pugi::xml_document>();
-        if (!results.document->load_buffer(bytes.data(), bytes.size(), options))
+    auto tidy = [&results] { results.clear(); };
+    const auto inPlace = std::make_shared<InPlaceCopy>(bytes);
+    auto engineReadOfTheCopy = [&results, inPlace] {
+        results.value = engine::Plist::parse(inPlace->copy);
+        if (!results.value)
             std::abort();
     };
-    auto tidy = [&results] { results.clear(); };
+    auto pugixmlParseInPlace = [&results, inPlace] {
+        results.document = std::make_unique<pugi::xml_document>();
+        if (!results.document->load_buffer_inplace(inPlace->copy.data(), inPlace->copy.size(),
+                                                   kPlistParseOptions))
+            std::abort();
+    };
+    auto tidyAndRefill = [&results, inPlace] {
+        results.clear();
+        inPlace->refill();
+    };
+    // pugixml builds no values, only its tree: the engine may take twice its time.
     return {
         {"plist_" + what + "_read_vs_libplist", engineRead, libplistRead, libplistGoal, tidy},
-        {"plist_" + what + "_read_vs_pugixml_parse", engineRead,
-         [pugixmlParse] { pugixmlParse(pugi::parse_default); }, 1.5, tidy},
-        // The goal is against pugixml as it reads by default; its reading with the options a
-        // property-list reader needs is shown beside it.
-        {"plist_" + what + "_read_vs_pugixml_parse_plist_options", engineRead,
-         [pugixmlParse] { pugixmlParse(kPlistParseOptions); }, std::nullopt, tidy},
+        {"plist_" + what + "_read_vs_pugixml_plist_options_in_place", engineReadOfTheCopy,
+         pugixmlParseInPlace, 2.0, tidyAndRefill},
     };
 }
 

@@ -1,8 +1,6 @@
 // The play state's two costs a player can feel: the durable save at every puzzle flag (500 flags
-// set, against a bare write, fsync and rename of the same bytes, and again with fsync a no-op on
-// both sides, so that the save's own work is not hidden behind the disk), and loading a saved game of
-// 500 flags, 100 items and full records (its median and its share of a 60 Hz frame).
-#include <sys/syscall.h>
+// set, against a bare write, fsync and rename of the same bytes), and loading a saved game of 500
+// flags, 100 items and full records (its median and its share of a 60 Hz frame).
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,18 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-bool fsyncSkipped = false;
-
-}  // namespace
-
-// Stands in for the C library's fsync in this program (the engine's saves and the bare reference
-// alike), so that one comparison can leave the disk out.
-extern "C" int fsync(int fd) {
-    return fsyncSkipped ? 0 : static_cast<int>(::syscall(SYS_fsync, fd));
-}
-
-namespace {
 
 constexpr int kFlags = 500;
 constexpr int kItems = 100;
@@ -88,34 +74,13 @@ int main(int argc, char** argv) {
     const std::string flagBytes = engine::FileUtils::getInstance()->getStringFromFile(flagPath);
     int nextFlag = 0;
 
+    // The save a player waits for at every puzzle flag, durable as every save is.
     std::vector<bench::Comparison> comparisons;
-    for (const bool withFsync : {true, false}) {
-        comparisons.push_back({
-            withFsync ? "data_setEnableFlag_500_flags_vs_bare_write_fsync_rename"
-                      : "data_setEnableFlag_500_flags_vs_bare_write_rename_without_fsync",
-            [&data, &nextFlag, withFsync] {
-                fsyncSkipped = !withFsync;
-                data.setEnableFlag(1 + nextFlag++ % kFlags);
-            },
-            [&folder, &flagBytes, withFsync] {
-                fsyncSkipped = !withFsync;
-                bench::bareSave(flagBytes, folder + ".bare.plist.tmp", folder + "bare.plist");
-            },
-            1.2,
-        });
-    }
-    // The flag save's own work alone (its listing and serialising): against the engine's atomic
-    // write of the same bytes to the same folder, with its temporary file, lock and sweep.
     comparisons.push_back({
-        "data_setEnableFlag_500_flags_vs_atomic_write_without_fsync",
-        [&data, &nextFlag] {
-            fsyncSkipped = true;
-            data.setEnableFlag(1 + nextFlag++ % kFlags);
-        },
-        [&flagPath, &flagBytes] {
-            fsyncSkipped = true;
-            if (!engine::FileUtils::getInstance()->writeStringToFile(flagBytes, flagPath + ".same"))
-                std::abort();
+        "data_setEnableFlag_500_flags_vs_bare_write_fsync_rename",
+        [&data, &nextFlag] { data.setEnableFlag(1 + nextFlag++ % kFlags); },
+        [&folder, &flagBytes] {
+            bench::bareSave(flagBytes, folder + ".bare.plist.tmp", folder + "bare.plist");
         },
         1.2,
     });

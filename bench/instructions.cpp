@@ -20,20 +20,18 @@
 
 #include "DataManager.h"
 #include "EscapeDataManager.h"
+#include "GameScene.h"
 #include "bench/TouchDescription.h"
 #include "engine/base/FrameTime.h"
 #include "engine/base/Log.h"
-#include "engine/base/PngEncoder.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/OffscreenSurface.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
-#include "engine/scene/Texture2D.h"
+#include "platform/desktop/DesktopHost.h"
 
 namespace {
 
@@ -125,55 +123,47 @@ void save() {
     require(before != 0 && inodeOf(flagFile) != before, "the save");
 }
 
-// A picture of `width` × `height`: a gradient, as room art mostly is.
-std::vector<uint8_t> gradientPng(uint32_t width, uint32_t height, uint8_t shade) {
-    std::vector<uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-    for (uint32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < width; ++x) {
-            uint8_t* pixel = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-            pixel[0] = static_cast<uint8_t>(x * 255 / width);
-            pixel[1] = shade;
-            pixel[2] = static_cast<uint8_t>(y * 255 / height);
-            pixel[3] = 255;
-        }
-    }
-    return engine::PngEncoder::encodeRGBA(width, height, rgba);
-}
+// One frame of the demo title's play scene as the runner would draw it at a phone's 720x1280:
+// the game launched as the runner launches it, the play scene of a continued game (its view
+// built, no story over it) and a renderer drawing into an offscreen picture through the
+// director's frame hook. Whatever the title's rooms hold, the frame is of its first view.
+void playSceneFrame() {
+    const ScratchFolder folder;
+    desktop::RunnerOptions options;
+    options.dataDir = ESCAPE_DEMO_DATA_DIR;
+    options.writableDir = folder.path() + "writable";
+    desktop::DesktopHost host(options, desktop::DesktopHost::Sound::Recorded,
+                              desktop::DesktopHost::Time::Simulated);
+    std::string error;
+    require(host.setUp(error) && host.start(error), "starting the demo title");
+    require(host.isRunningGame(), "the demo title's game");
 
-// One headless frame of the director on a room-like screen where nothing moves: a back
-// picture, 60 overlay pictures on it, 6 labels; no action, no schedule, no drawing.
-void idleFrame() {
     engine::Director& director = *engine::Director::getInstance();
-    director.setWinSize(engine::Size(1136, 640));
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(engine::LayerColor::create(engine::Color4B(20, 20, 30, 255)), -2);
-    engine::Sprite* back = engine::Sprite::createWithTexture(
-        engine::Texture2D::createWithImageData(gradientPng(1136, 640, 90), "back"));
-    require(back != nullptr, "the back picture");
-    back->setPosition(568, 320);
-    scene->addChild(back, -1);
-    engine::Texture2D* overlay = engine::Texture2D::createWithImageData(gradientPng(96, 96, 200), "overlay");
-    for (int index = 0; index < 60; ++index) {
-        engine::Sprite* sprite = engine::Sprite::createWithTexture(overlay);
-        require(sprite != nullptr, "an overlay picture");
-        sprite->setPosition(60.0f + static_cast<float>(index % 12) * 92.0f,
-                            80.0f + static_cast<float>(index / 12) * 110.0f);
-        back->addChild(sprite);
-    }
-    for (int index = 0; index < 6; ++index) {
-        engine::Label* label = engine::Label::createWithSystemFont("Find the key behind the clock.", "", 28);
-        require(label != nullptr, "a label");
-        label->setPosition(568, 100.0f + static_cast<float>(index) * 90.0f);
-        scene->addChild(label, 2);
-    }
-    director.runWithScene(scene);
+    DataManager& data = *DataManager::sharedManager();
+    data.resetAllData(true);
+    // A game that has started before: the play scene tells no opening story over its view.
+    data.setOtherFlag("StartGame", 1);
+    director.replaceScene(GameScene::createScene());
+    for (int frame = 0; frame < 120; ++frame)
+        host.frame(engine::FRAME_LENGTH);
+    const auto& screens = director.getRunningScene()->getChildren();
+    require(!screens.empty() && dynamic_cast<GameScene*>(screens.front()) != nullptr, "the play scene");
+
+    const auto canvas = engine::OffscreenSurface::create(options.width, options.height);
+    require(canvas != nullptr, "the offscreen picture");
+    engine::SceneRenderer renderer(canvas->getRenderer(), host.getFontLibrary());
+    int drawn = 0;
+    director.setFrameRenderer([&] {
+        renderer.drawScene(director.getRunningScene());
+        SDL_RenderPresent(canvas->getRenderer());
+        ++drawn;
+    });
+    // Pictures uploaded and text drawn once, as after the first frames of a screen.
     for (int frame = 0; frame < 3; ++frame)
-        director.mainLoop(engine::FRAME_LENGTH);
-    require(director.getRunningScene() == scene, "running the scene");
-    const uint64_t frames = director.getTotalFrames();
-    counted([&] { director.mainLoop(engine::FRAME_LENGTH); });
-    require(director.getTotalFrames() == frames + 1, "the frame");
-    director.reset();
+        host.frame(engine::FRAME_LENGTH);
+    counted([&] { host.frame(engine::FRAME_LENGTH); });
+    require(drawn == 4 && renderer.getLastFrameStats().triangles > 0, "the drawn frame");
+    director.setFrameRenderer(nullptr);
 }
 
 // One capture written through the engine's PNG writer: a drawn 1136x640 frame of gradients and
@@ -209,7 +199,7 @@ struct Step {
 constexpr Step kSteps[] = {
     {"description_read", descriptionRead},
     {"save", save},
-    {"idle_frame", idleFrame},
+    {"play_scene_frame", playSceneFrame},
     {"screenshot", screenshot},
 };
 

@@ -1,8 +1,8 @@
 // The renderer on a screen like the play screen at 720x1280: a full-screen back picture with 60
 // overlay sprites on it (scaled with it, as the room's view is), 6 labels and a 200-particle
-// system, drawn offscreen. Prints the median frame
-// against a 60 Hz frame, and the headless runner's peak memory on the demo screen (which holds
-// the same load) against 150 MiB.
+// system, drawn offscreen. Prints the median frame against a 60 Hz frame, and the headless
+// runner's peak memory over the demo title's whole playthrough with its screenshots, whatever the
+// title holds, against 150 MiB.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -162,19 +162,17 @@ double medianFrameSeconds() {
     return times[times.size() / 2];
 }
 
-// Runs the headless runner on the demo screen at 720x1280; answers its peak resident memory in
-// MiB, or a negative number when it could not run.
+// Runs the headless runner through the demo title's playthrough script at the size its scripts
+// are made for, writing its screenshots; answers its peak resident memory in MiB, or a negative
+// number when it could not run or the script failed.
 double runnerPeakMebibytes() {
     const auto folder =
         std::filesystem::temp_directory_path() / ("escape-render-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    const std::string script = (folder / "script.txt").string();
-    std::ofstream(script) << "wait 2\ntapnode button\nwait 1\nshot bench.png\nstate\nquit\n";
     const std::string writable = (folder / "writable").string();
-    // The engine demo scene, not the demo title the runner opens by default: the script taps its button.
-    std::vector<std::string> arguments = {ESCAPE_RUNNER_PATH, "--data", ESCAPE_ENGINE_DEMO_DIR,
-                                          "--script",         script,   "--writable",
-                                          writable,           "--size", "720x1280"};
+    const std::string shots = (folder / "shots").string();
+    std::vector<std::string> arguments = {
+        ESCAPE_RUNNER_PATH, "--script", ESCAPE_DEMO_PLAYTHROUGH, "--writable", writable, "--shots", shots};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -194,7 +192,8 @@ double runnerPeakMebibytes() {
             peak = static_cast<double>(usage.ru_maxrss) / 1024;  // KiB on Linux
         }
     }
-    std::filesystem::remove_all(folder);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     return peak;
 }
 
@@ -215,10 +214,11 @@ int main(int argc, char** argv) {
     std::printf("render_frame_720x1280: %.3f (goal <= %.2f)\n", frame, kFrameGoal);
     const double peak = runnerPeakMebibytes();
     if (peak < 0) {
-        std::printf("runner_peak_memory_150MiB: failed (goal <= %.2f)\n", kMemoryGoal);
+        std::printf("runner_peak_memory_demo_playthrough_vs_150MiB: failed (goal <= %.2f)\n", kMemoryGoal);
         return 1;
     }
+    std::fprintf(stderr, "the runner's peak memory over the demo's playthrough: %.1f MiB\n", peak);
     const double memory = peak / 150;
-    std::printf("runner_peak_memory_150MiB: %.3f (goal <= %.2f)\n", memory, kMemoryGoal);
+    std::printf("runner_peak_memory_demo_playthrough_vs_150MiB: %.3f (goal <= %.2f)\n", memory, kMemoryGoal);
     return frame <= kFrameGoal && memory <= kMemoryGoal ? 0 : 1;
 }

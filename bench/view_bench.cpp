@@ -1,14 +1,17 @@
 // The room view's two costs a player can feel: building a heavy view (200 overlays, 100 touch
 // areas, every puzzle group) against making and adding the same sprites and labels directly with
-// the engine, and one tap through the whole pipeline on that view (down, up, the chain, the data
-// effects with one durable save) as a share of a 60 Hz frame beside that save, whose own time
-// (serialise, write, fsync, rename) is reported apart.
+// the engine, with its description files already read and cached, and cold, reading them (against
+// the same sprites and a read of the same files); and one tap through the whole pipeline on that
+// view (down, up, the chain, the data effects with one durable save) as a share of a 60 Hz frame
+// beside that save, whose own time (serialise, write, fsync, rename) is reported apart.
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,6 +45,8 @@ constexpr int kTapFlag = 399;
 constexpr double kFrameMicroseconds = 1e6 / 60;
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const engine::Rect kViewRect(320, 452, 640, 704);
+// What the description cache logs when it reads a file, before the file's path.
+constexpr const char* kReadLine = "パスは";
 
 // A folder of its own, removed whole at the end: never the working folder.
 std::string makeFolder() {
@@ -197,15 +202,53 @@ int main(int argc, char** argv) {
     data.resetAllData(true);
     engine::RefPtr<engine::Node> built;
 
+    // The description files a cold build reads, as the cache names them when it reads each.
+    std::vector<std::string> descriptionFiles;
+    engine::setLogHook([&descriptionFiles](const std::string& line) {
+        if (line.rfind(kReadLine, 0) == 0)
+            descriptionFiles.push_back(line.substr(std::strlen(kReadLine)));
+    });
+    // A view that never enters a scene is cleaned up as its removal would: what it scheduled
+    // and the listeners it registered would otherwise keep it, and every later tap would pass
+    // over the listeners of thousands of views.
+    auto release = [&built] {
+        if (built)
+            built->cleanup();
+        built.reset();
+        engine::AutoreleasePool::getInstance().clear();
+    };
+    built = MainSprite::create(kViewRect);
+    engine::setLogHook(nullptr);
+    release();
+    std::fprintf(stderr, "a cold view build reads %zu description files:", descriptionFiles.size());
+    for (const std::string& path : descriptionFiles)
+        std::fprintf(stderr, " %s", path.c_str());
+    std::fprintf(stderr, "\n");
+    if (descriptionFiles.empty())
+        std::abort();
+
     std::vector<bench::Comparison> comparisons;
     comparisons.push_back({
         "view_create_heavy_vs_engine_sprites",
         [&built] { built = MainSprite::create(kViewRect); },
         [&built] { built = buildDirectly(); },
         1.5,
-        [&built] {
-            built.reset();
-            engine::AutoreleasePool::getInstance().clear();
+        release,
+    });
+    // Cold: the cache dropped (as a new game does) before each call of either side.
+    comparisons.push_back({
+        "view_create_heavy_cold_vs_engine_sprites_and_file_reads",
+        [&built] { built = MainSprite::create(kViewRect); },
+        [&built, &descriptionFiles] {
+            // A file the title lacks reads as empty here as it does for the view.
+            for (const std::string& path : descriptionFiles)
+                benchmark::DoNotOptimize(engine::FileUtils::getInstance()->getValueMapFromFile(path));
+            built = buildDirectly();
+        },
+        1.5,
+        [&release, &data] {
+            release();
+            data.resetAllData(false);
         },
     });
     const int result = bench::runComparisons(argc, argv, comparisons);

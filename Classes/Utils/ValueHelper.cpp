@@ -2,6 +2,8 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 using engine::Value;
 using engine::ValueMap;
@@ -28,16 +30,49 @@ std::string formatted(const char* format, double number) {
     return buffer;
 }
 
-template <class Map, class KeyText>
-void appendMapDump(std::string& out, const char* kind, const Map& map, unsigned depth, KeyText keyText) {
-    out.append(kind).append("(").append(std::to_string(map.size())).append("){\n");
-    for (const auto& [key, value] : map) {
-        appendIndent(out, depth);
-        out.append("\"").append(keyText(key)).append("\": ");
-        out += ValueHelper::getDumpString(value, depth + 1);
+// A leaf's whole dump, or a collection's first line (true).
+bool appendLeafOrOpening(std::string& out, const Value& value) {
+    switch (value.getType()) {
+        case Value::Type::NONE:
+            out += "NONE,\n";
+            return false;
+        case Value::Type::BYTE:
+            out += "BYTE(";
+            out += static_cast<char>(value.asInt());
+            out += "),\n";
+            return false;
+        case Value::Type::UNSIGNED:
+            // Unsigned integers have no dump of their own.
+            return false;
+        case Value::Type::INTEGER: {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "INTEGER(%" PRId64 "),\n", value.asInt64());
+            out += buffer;
+            return false;
+        }
+        case Value::Type::FLOAT:
+            out += formatted("FLOAT(%f),\n", value.asFloat());
+            return false;
+        case Value::Type::DOUBLE:
+            out += formatted("DOUBLE(%f),\n", value.asDouble());
+            return false;
+        case Value::Type::BOOLEAN:
+            out += value.asBool() ? "BOOLEAN(true),\n" : "BOOLEAN(false),\n";
+            return false;
+        case Value::Type::STRING:
+            out.append("STRING(").append(value.asString()).append("),\n");
+            return false;
+        case Value::Type::VECTOR:
+            out.append("VECTOR(").append(std::to_string(value.asValueVector().size())).append(")(\n");
+            return true;
+        case Value::Type::MAP:
+            out.append("MAP(").append(std::to_string(value.asValueMap().size())).append("){\n");
+            return true;
+        case Value::Type::INT_KEY_MAP:
+            out.append("INT_KEY_MAP(").append(std::to_string(value.asIntKeyMap().size())).append("){\n");
+            return true;
     }
-    appendIndent(out, closingIndent(depth));
-    out += "},\n";
+    return false;
 }
 
 }  // namespace
@@ -52,113 +87,213 @@ bool ValueHelper::isExistsKey(const ValueMapIntKey& map, int key) {
 
 void ValueHelper::dumpValue(const Value&) {}
 
+// The open collections are kept on a stack of frames rather than as one call per level, so that
+// a tree as deep as the property-list reader allows is dumped on a small stack.
 std::string ValueHelper::getDumpString(const Value& value, unsigned depth) {
+    struct Frame {
+        const Value* collection;
+        unsigned depth;
+        std::size_t next;
+        ValueMapIntKey::const_iterator intKeyNext{};
+    };
     std::string out;
-    switch (value.getType()) {
-        case Value::Type::NONE:
-            out = "NONE,\n";
-            break;
-        case Value::Type::BYTE:
-            out = "BYTE(";
-            out += static_cast<char>(value.asInt());
-            out += "),\n";
-            break;
-        case Value::Type::UNSIGNED:
-            // Unsigned integers have no dump of their own.
-            break;
-        case Value::Type::INTEGER: {
-            char buffer[64];
-            std::snprintf(buffer, sizeof buffer, "INTEGER(%" PRId64 "),\n", value.asInt64());
-            out = buffer;
-            break;
+    std::vector<Frame> frames;
+    const auto append = [&out, &frames](const Value& dumped, unsigned at) {
+        if (appendLeafOrOpening(out, dumped))
+            frames.push_back({&dumped, at, 0, dumped.asIntKeyMap().begin()});
+    };
+    append(value, depth);
+    while (!frames.empty()) {
+        Frame& frame = frames.back();
+        const Value& collection = *frame.collection;
+        const Value::Type type = collection.getType();
+        const std::size_t size = type == Value::Type::VECTOR ? collection.asValueVector().size()
+                                 : type == Value::Type::MAP  ? collection.asValueMap().size()
+                                                             : collection.asIntKeyMap().size();
+        if (frame.next == size) {
+            appendIndent(out, closingIndent(frame.depth));
+            out += type == Value::Type::VECTOR ? "),\n" : "},\n";
+            frames.pop_back();
+            continue;
         }
-        case Value::Type::FLOAT:
-            out = formatted("FLOAT(%f),\n", value.asFloat());
-            break;
-        case Value::Type::DOUBLE:
-            out = formatted("DOUBLE(%f),\n", value.asDouble());
-            break;
-        case Value::Type::BOOLEAN:
-            out = value.asBool() ? "BOOLEAN(true),\n" : "BOOLEAN(false),\n";
-            break;
-        case Value::Type::STRING:
-            out.append("STRING(").append(value.asString()).append("),\n");
-            break;
-        case Value::Type::VECTOR: {
-            const ValueVector& list = value.asValueVector();
-            out.append("VECTOR(").append(std::to_string(list.size())).append(")(\n");
-            for (const Value& element : list) {
-                appendIndent(out, depth);
-                out += getDumpString(element, depth + 1);
-            }
-            appendIndent(out, closingIndent(depth));
-            out += "),\n";
-            break;
+        appendIndent(out, frame.depth);
+        const Value* element = nullptr;
+        if (type == Value::Type::VECTOR) {
+            element = &collection.asValueVector()[frame.next];
+        } else if (type == Value::Type::MAP) {
+            const auto& [key, entry] =
+                *(collection.asValueMap().begin() + static_cast<std::ptrdiff_t>(frame.next));
+            out.append("\"").append(key).append("\": ");
+            element = &entry;
+        } else {
+            const auto& [key, entry] = *frame.intKeyNext++;
+            out.append("\"").append(std::to_string(key)).append("\": ");
+            element = &entry;
         }
-        case Value::Type::MAP:
-            appendMapDump(out, "MAP", value.asValueMap(), depth, [](const std::string& key) { return key; });
-            break;
-        case Value::Type::INT_KEY_MAP:
-            appendMapDump(out, "INT_KEY_MAP", value.asIntKeyMap(), depth,
-                          [](int key) { return std::to_string(key); });
-            break;
+        ++frame.next;
+        append(*element, frame.depth + 1);  // may open a frame, moving `frame`
     }
     return out;
 }
 
-bool ValueHelper::isEqual(const Value& a, const Value& b) {
-    if (a.getType() != b.getType())
-        return false;
-    switch (a.getType()) {
-        case Value::Type::VECTOR:
-            return isEqualVector(a.asValueVector(), b.asValueVector(), false);
-        case Value::Type::MAP:
-            return isEqualMap(a.asValueMap(), b.asValueMap());
-        case Value::Type::INT_KEY_MAP:
-            return isEqualIntKeyMap(a.asIntKeyMap(), b.asIntKeyMap());
-        case Value::Type::UNSIGNED:
-            // Unsigned integers never compare equal, not even to themselves; callers rely on
-            // the trees they compare holding none.
-            return false;
-        default:
-            return a == b;
-    }
-}
-
-bool ValueHelper::isEqualVector(ValueVector a, ValueVector b, bool ordered) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const bool matched = ordered ? isEqual(a[i], b[i]) : isContainsValue(b, a[i]);
-        if (!matched)
-            return false;
-    }
-    return true;
-}
-
 namespace {
 
-template <class Map>
-bool mapsEqual(const Map& a, const Map& b) {
-    if (a.size() != b.size())
-        return false;
-    for (const auto& [key, value] : a) {
-        if (!ValueHelper::isExistsKey(b, key))
-            return false;
-        if (!ValueHelper::isEqual(value, b.find(key)->second))
-            return false;
+// Deep equality keeps the collections being compared on a stack of comparisons rather than as
+// one call per level, so that trees as deep as the property-list reader allows are compared on
+// a small stack. Each comparison walks its pair of collections as the helpers below say.
+struct Comparison {
+    const ValueVector* listA = nullptr;
+    const ValueVector* listB = nullptr;
+    bool ordered = false;
+    const ValueMap* mapA = nullptr;
+    const ValueMap* mapB = nullptr;
+    ValueMap::const_iterator mapNext{};  // the entry of a being matched
+    const ValueMapIntKey* intKeysA = nullptr;
+    const ValueMapIntKey* intKeysB = nullptr;
+    ValueMapIntKey::const_iterator intKeyNext{};
+    std::size_t next = 0;       // the element of a being matched
+    std::size_t candidate = 0;  // the element of b tried against it, when not ordered
+};
+
+Comparison ofLists(const ValueVector& a, const ValueVector& b, bool ordered) {
+    return {.listA = &a, .listB = &b, .ordered = ordered};
+}
+
+Comparison ofMaps(const ValueMap& a, const ValueMap& b) {
+    return {.mapA = &a, .mapB = &b, .mapNext = a.begin()};
+}
+
+Comparison ofIntKeyMaps(const ValueMapIntKey& a, const ValueMapIntKey& b) {
+    return {.intKeysA = &a, .intKeysB = &b, .intKeyNext = a.begin()};
+}
+
+// Two collections of one kind; lists nested anywhere compare without regard to order.
+std::optional<Comparison> collectionsOf(const Value& a, const Value& b) {
+    if (a.getType() != b.getType())
+        return std::nullopt;
+    switch (a.getType()) {
+        case Value::Type::VECTOR:
+            return ofLists(a.asValueVector(), b.asValueVector(), false);
+        case Value::Type::MAP:
+            return ofMaps(a.asValueMap(), b.asValueMap());
+        case Value::Type::INT_KEY_MAP:
+            return ofIntKeyMaps(a.asIntKeyMap(), b.asIntKeyMap());
+        default:
+            return std::nullopt;
     }
-    return true;
+}
+
+bool sameSize(const Comparison& comparison) {
+    if (comparison.listA)
+        return comparison.listA->size() == comparison.listB->size();
+    if (comparison.mapA)
+        return comparison.mapA->size() == comparison.mapB->size();
+    return comparison.intKeysA->size() == comparison.intKeysB->size();
+}
+
+// Any pair but two collections of one kind.
+bool isEqualLeaf(const Value& a, const Value& b) {
+    if (a.getType() != b.getType())
+        return false;
+    // Unsigned integers never compare equal, not even to themselves; callers rely on the trees
+    // they compare holding none.
+    return a.getType() != Value::Type::UNSIGNED && a == b;
+}
+
+// The answer for a pair of values or collections, or none yet.
+enum class Answer { NONE, EQUAL, UNEQUAL };
+
+Answer answerOf(bool equal) {
+    return equal ? Answer::EQUAL : Answer::UNEQUAL;
+}
+
+// What a comparison needs next, given the answer for the pair it asked for last (none at its
+// start): its own answer, or a pair of values to compare.
+struct Step {
+    Answer answer;
+    const Value* a = nullptr;
+    const Value* b = nullptr;
+};
+
+// Each entry of a against the entry of b under the same key.
+template <class Map>
+Step advanceEntries(typename Map::const_iterator& next, const Map& a, const Map& b, Answer last) {
+    if (last == Answer::UNEQUAL)
+        return {Answer::UNEQUAL};
+    if (last == Answer::EQUAL)
+        ++next;
+    if (next == a.end())
+        return {Answer::EQUAL};
+    const auto found = b.find(next->first);
+    if (found == b.end())
+        return {Answer::UNEQUAL};
+    return {Answer::NONE, &next->second, &found->second};
+}
+
+Step advance(Comparison& comparison, Answer last) {
+    if (comparison.listA) {
+        // In order, element i against element i; else each element of a against those of b in
+        // turn, up to the first that matches (repeats are not counted).
+        if (last == Answer::EQUAL) {
+            ++comparison.next;
+            comparison.candidate = 0;
+        } else if (last == Answer::UNEQUAL &&
+                   (comparison.ordered || ++comparison.candidate == comparison.listB->size())) {
+            return {Answer::UNEQUAL};
+        }
+        if (comparison.next == comparison.listA->size())
+            return {Answer::EQUAL};
+        const std::size_t other = comparison.ordered ? comparison.next : comparison.candidate;
+        return {Answer::NONE, &(*comparison.listA)[comparison.next], &(*comparison.listB)[other]};
+    }
+    if (comparison.mapA)
+        return advanceEntries(comparison.mapNext, *comparison.mapA, *comparison.mapB, last);
+    return advanceEntries(comparison.intKeyNext, *comparison.intKeysA, *comparison.intKeysB, last);
+}
+
+bool compare(const Comparison& first) {
+    if (!sameSize(first))
+        return false;
+    std::vector<Comparison> open{first};
+    Answer last = Answer::NONE;
+    for (;;) {
+        const Step step = advance(open.back(), last);
+        if (step.answer != Answer::NONE) {
+            open.pop_back();
+            if (open.empty())
+                return step.answer == Answer::EQUAL;
+            last = step.answer;
+            continue;
+        }
+        const std::optional<Comparison> nested = collectionsOf(*step.a, *step.b);
+        if (!nested) {
+            last = answerOf(isEqualLeaf(*step.a, *step.b));
+        } else if (!sameSize(*nested)) {
+            last = Answer::UNEQUAL;
+        } else {
+            open.push_back(*nested);
+            last = Answer::NONE;
+        }
+    }
 }
 
 }  // namespace
 
+bool ValueHelper::isEqual(const Value& a, const Value& b) {
+    const std::optional<Comparison> collections = collectionsOf(a, b);
+    return collections ? compare(*collections) : isEqualLeaf(a, b);
+}
+
+bool ValueHelper::isEqualVector(ValueVector a, ValueVector b, bool ordered) {
+    return compare(ofLists(a, b, ordered));
+}
+
 bool ValueHelper::isEqualMap(const ValueMap& a, const ValueMap& b) {
-    return mapsEqual(a, b);
+    return compare(ofMaps(a, b));
 }
 
 bool ValueHelper::isEqualIntKeyMap(const ValueMapIntKey& a, const ValueMapIntKey& b) {
-    return mapsEqual(a, b);
+    return compare(ofIntKeyMaps(a, b));
 }
 
 bool ValueHelper::isContainsValue(const ValueVector& list, const Value& value) {

@@ -2,15 +2,21 @@
 
 namespace engine {
 
+void RecordingAudioBackend::keep(Call call) {
+    if (calls_.size() == KEPT_CALLS)
+        calls_.pop_front();
+    calls_.push_back(std::move(call));
+}
+
 void RecordingAudioBackend::playBackgroundMusic(const std::string& file, bool loop) {
-    calls_.push_back({.kind = CallKind::PlayMusic, .file = file, .loop = loop, .volume = musicVolume_});
+    keep({.kind = CallKind::PlayMusic, .file = file, .loop = loop, .volume = musicVolume_});
     currentMusic_ = file;
     musicPlaying_ = true;
     musicPaused_ = false;
 }
 
 void RecordingAudioBackend::stopBackgroundMusic(bool releaseData) {
-    calls_.push_back({.kind = CallKind::StopMusic, .file = currentMusic_, .releaseData = releaseData});
+    keep({.kind = CallKind::StopMusic, .file = currentMusic_, .releaseData = releaseData});
     musicPlaying_ = false;
     musicPaused_ = false;
     if (releaseData)
@@ -18,13 +24,13 @@ void RecordingAudioBackend::stopBackgroundMusic(bool releaseData) {
 }
 
 void RecordingAudioBackend::pauseBackgroundMusic() {
-    calls_.push_back({.kind = CallKind::PauseMusic, .file = currentMusic_});
+    keep({.kind = CallKind::PauseMusic, .file = currentMusic_});
     if (musicPlaying_)
         musicPaused_ = true;
 }
 
 void RecordingAudioBackend::resumeBackgroundMusic() {
-    calls_.push_back({.kind = CallKind::ResumeMusic, .file = currentMusic_});
+    keep({.kind = CallKind::ResumeMusic, .file = currentMusic_});
     musicPaused_ = false;
 }
 
@@ -35,42 +41,42 @@ bool RecordingAudioBackend::isBackgroundMusicPlaying() const {
 }
 
 void RecordingAudioBackend::setBackgroundMusicVolume(float volume) {
-    calls_.push_back({.kind = CallKind::SetMusicVolume, .volume = volume});
+    keep({.kind = CallKind::SetMusicVolume, .volume = volume});
     musicVolume_ = volume;
 }
 
 unsigned int RecordingAudioBackend::playEffect(const std::string& file, bool loop, float pitch, float pan,
                                                float gain) {
     const unsigned int id = nextEffectId_++;
-    calls_.push_back({.kind = CallKind::PlayEffect,
-                      .file = file,
-                      .loop = loop,
-                      .pitch = pitch,
-                      .pan = pan,
-                      .gain = gain,
-                      .volume = effectsVolume_,
-                      .effectId = id});
+    keep({.kind = CallKind::PlayEffect,
+          .file = file,
+          .loop = loop,
+          .pitch = pitch,
+          .pan = pan,
+          .gain = gain,
+          .volume = effectsVolume_,
+          .effectId = id});
     return id;
 }
 
 void RecordingAudioBackend::stopEffect(unsigned int id) {
-    calls_.push_back({.kind = CallKind::StopEffect, .effectId = id});
+    keep({.kind = CallKind::StopEffect, .effectId = id});
 }
 
 void RecordingAudioBackend::stopAllEffects() {
-    calls_.push_back({.kind = CallKind::StopAllEffects});
+    keep({.kind = CallKind::StopAllEffects});
 }
 
 void RecordingAudioBackend::pauseAllEffects() {
-    calls_.push_back({.kind = CallKind::PauseAllEffects});
+    keep({.kind = CallKind::PauseAllEffects});
 }
 
 void RecordingAudioBackend::resumeAllEffects() {
-    calls_.push_back({.kind = CallKind::ResumeAllEffects});
+    keep({.kind = CallKind::ResumeAllEffects});
 }
 
 void RecordingAudioBackend::setEffectsVolume(float volume) {
-    calls_.push_back({.kind = CallKind::SetEffectsVolume, .volume = volume});
+    keep({.kind = CallKind::SetEffectsVolume, .volume = volume});
     effectsVolume_ = volume;
 }
 

@@ -1,7 +1,10 @@
 // An audio backend that plays nothing and records every call, so tests can read what the game
-// asked to hear. It keeps the music state (playing, paused, volume) as a real backend would.
+// asked to hear. It keeps the music state (playing, paused, volume) as a real backend would, and
+// only the latest calls: the runner plays through it for hours.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,8 @@ namespace engine {
 
 class RecordingAudioBackend : public AudioBackend {
 public:
+    static constexpr std::size_t KEPT_CALLS = 1024;
+
     enum class CallKind {
         PlayMusic,
         StopMusic,
@@ -53,7 +58,8 @@ public:
     void setEffectsVolume(float volume) override;
     float getEffectsVolume() const override { return effectsVolume_; }
 
-    const std::vector<Call>& getCalls() const { return calls_; }
+    // The latest KEPT_CALLS calls since the last clear, oldest first.
+    const std::deque<Call>& getCalls() const { return calls_; }
     std::vector<Call> callsOfKind(CallKind kind) const;
     // The files of every effect played, in order.
     std::vector<std::string> playedEffects() const;
@@ -62,7 +68,9 @@ public:
     void clearCalls() { calls_.clear(); }
 
 private:
-    std::vector<Call> calls_;
+    void keep(Call call);
+
+    std::deque<Call> calls_;
     std::string currentMusic_;
     bool musicPlaying_ = false;
     bool musicPaused_ = false;

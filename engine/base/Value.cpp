@@ -1,5 +1,6 @@
 #include "engine/base/Value.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -69,7 +70,82 @@ void appendJsonReal(std::string& out, double number, bool single) {
         out += ".0";
 }
 
-void describe(const Value& value, std::string& out) {
+// The frames of a walk over a tree, kept in place a few at a time rather than as one call per
+// level: a tree read from a file may nest as deep as the reader's bound, and the main thread,
+// which also hosts the Java VM, has little stack to spare. A walk whose frames are full hands
+// the next level to a walk of its own, so a tree of that depth costs a handful of calls.
+template <class Frame>
+class Frames {
+public:
+    bool full() const { return size_ == kCapacity; }
+    bool empty() const { return size_ == 0; }
+    Frame& top() { return frames_[size_ - 1]; }
+    void push(const Frame& frame) { frames_[size_++] = frame; }
+    void pop() { --size_; }
+
+private:
+    static constexpr std::size_t kCapacity = 32;
+    std::array<Frame, kCapacity> frames_;
+    std::size_t size_ = 0;
+};
+
+bool isMapOrVector(const Value& value) {
+    return value.getType() == Value::Type::VECTOR || value.getType() == Value::Type::MAP;
+}
+
+std::size_t sizeOf(const Value& collection) {
+    return collection.getType() == Value::Type::MAP ? collection.asValueMap().size()
+                                                    : collection.asValueVector().size();
+}
+
+void describeLeaf(const Value& value, std::string& out);
+
+void describe(const Value& root, std::string& out) {
+    struct Frame {
+        const Value* collection;
+        std::size_t next;
+    };
+    const auto open = [&out](const Value& collection) {
+        out += collection.getType() == Value::Type::MAP ? '{' : '[';
+        return Frame{&collection, 0};
+    };
+    if (!isMapOrVector(root)) {
+        describeLeaf(root, out);
+        return;
+    }
+    Frames<Frame> frames;
+    frames.push(open(root));
+    while (!frames.empty()) {
+        Frame& frame = frames.top();
+        const bool isMap = frame.collection->getType() == Value::Type::MAP;
+        if (frame.next == sizeOf(*frame.collection)) {
+            out += isMap ? '}' : ']';
+            frames.pop();
+            continue;
+        }
+        if (frame.next > 0)
+            out += ", ";
+        const Value* element = nullptr;
+        if (isMap) {
+            const auto& [key, value] =
+                *(frame.collection->asValueMap().begin() + static_cast<std::ptrdiff_t>(frame.next));
+            appendJsonText(out, key);
+            out += ": ";
+            element = &value;
+        } else {
+            element = &frame.collection->asValueVector()[frame.next];
+        }
+        ++frame.next;
+        if (!isMapOrVector(*element))
+            describeLeaf(*element, out);
+        else if (frames.full())
+            describe(*element, out);
+        else
+            frames.push(open(*element));
+    }
+}
+
+void describeLeaf(const Value& value, std::string& out) {
     switch (value.getType()) {
         case Value::Type::NONE:
             out += "null";
@@ -79,8 +155,10 @@ void describe(const Value& value, std::string& out) {
             break;
         case Value::Type::BYTE:
         case Value::Type::INTEGER:
-        case Value::Type::UNSIGNED:
             out += std::to_string(value.asInt64());
+            break;
+        case Value::Type::UNSIGNED:
+            out += value.asString();
             break;
         case Value::Type::FLOAT:
         case Value::Type::DOUBLE:
@@ -89,31 +167,8 @@ void describe(const Value& value, std::string& out) {
         case Value::Type::STRING:
             appendJsonText(out, value.asString());
             break;
-        case Value::Type::VECTOR: {
-            out += '[';
-            const char* separator = "";
-            for (const Value& element : value.asValueVector()) {
-                out += separator;
-                describe(element, out);
-                separator = ", ";
-            }
-            out += ']';
-            break;
-        }
-        case Value::Type::MAP: {
-            out += '{';
-            const char* separator = "";
-            for (const auto& [key, element] : value.asValueMap()) {
-                out += separator;
-                appendJsonText(out, key);
-                out += ": ";
-                describe(element, out);
-                separator = ", ";
-            }
-            out += '}';
-            break;
-        }
         case Value::Type::INT_KEY_MAP: {
+            // No file reads into one, so none nests deep: its values are described one call down.
             out += '{';
             const char* separator = "";
             for (const auto& [key, element] : value.asIntKeyMap()) {
@@ -126,6 +181,10 @@ void describe(const Value& value, std::string& out) {
             out += '}';
             break;
         }
+        case Value::Type::VECTOR:
+        case Value::Type::MAP:
+            describe(value, out);
+            break;
     }
 }
 
@@ -191,20 +250,135 @@ int64_t parseLeadingInteger(std::string_view text) {
     return result;
 }
 
-Value& Value::operator=(const Value& other) {
-    if (this != &other) {
-        Value copy(other);
-        data_ = std::move(copy.data_);
-    }
+Value& Value::operator=(Value other) noexcept {
+    data_ = std::move(other.data_);
     return *this;
 }
 
-Value& Value::operator=(Value&& other) noexcept {
-    if (this != &other) {
-        auto taken = std::move(other.data_);
-        data_ = std::move(taken);
+// Fills this value, null until now, with a copy of `source`, a map or vector with elements, a
+// collection at a time: each is made at its size with its leaves copied and its collections
+// left empty, to be filled in turn. Their places do not move once made.
+void Value::copyTree(const Value& source) {
+    struct Frame {
+        const Value* from;
+        Value* to;
+        std::size_t next;
+    };
+    const auto open = [](const Value& from, Value& to) {
+        if (from.getType() == Type::MAP)
+            to.data_.emplace<ValueMap>().reserve(from.asValueMap().size());
+        else
+            to.data_.emplace<ValueVector>().reserve(from.asValueVector().size());
+        return Frame{&from, &to, 0};
+    };
+    Frames<Frame> frames;
+    frames.push(open(source, *this));
+    while (!frames.empty()) {
+        Frame& frame = frames.top();
+        if (frame.next == sizeOf(*frame.from)) {
+            frames.pop();
+            continue;
+        }
+        const Value* element = nullptr;
+        Value* made = nullptr;
+        if (frame.from->getType() == Type::MAP) {
+            const auto& [key, value] =
+                *(frame.from->asValueMap().begin() + static_cast<std::ptrdiff_t>(frame.next));
+            auto& entries = std::get<ValueMap>(frame.to->data_).entries_;
+            element = &value;
+            made = value.hasElements() ? &entries.emplace_back(key, Value()).second
+                                       : &entries.emplace_back(key, value).second;
+        } else {
+            element = &frame.from->asValueVector()[frame.next];
+            auto& elements = std::get<ValueVector>(frame.to->data_);
+            made = element->hasElements() ? &elements.emplace_back() : &elements.emplace_back(*element);
+        }
+        ++frame.next;
+        if (!element->hasElements())
+            continue;
+        if (frames.full())
+            made->copyTree(*element);
+        else
+            frames.push(open(*element, *made));
     }
-    return *this;
+}
+
+// Empties the collections below this one, the deepest first, so that each is destroyed holding
+// only leaves and empty collections; this value's own elements go with it.
+void Value::destroyTree() {
+    struct Frame {
+        Value* collection;
+        std::size_t next;
+    };
+    const auto elementAt = [](Value& collection, std::size_t index) -> Value& {
+        if (auto* map = std::get_if<ValueMap>(&collection.data_))
+            return map->entries_[index].second;
+        return std::get<ValueVector>(collection.data_)[index];
+    };
+    Frames<Frame> frames;
+    frames.push({this, 0});
+    while (!frames.empty()) {
+        Frame& frame = frames.top();
+        const std::size_t size = sizeOf(*frame.collection);
+        while (frame.next < size && !elementAt(*frame.collection, frame.next).hasElements())
+            ++frame.next;
+        if (frame.next == size) {
+            if (frame.collection != this)
+                frame.collection->data_ = std::monostate();
+            frames.pop();
+            continue;
+        }
+        Value& element = elementAt(*frame.collection, frame.next++);
+        if (frames.full())
+            element.destroyTree();
+        else
+            frames.push({&element, 0});
+    }
+}
+
+// Compares two trees a collection at a time.
+bool Value::equalTrees(const Value& a, const Value& b) {
+    struct Frame {
+        const Value* a;
+        const Value* b;
+        std::size_t next;
+    };
+    Frames<Frame> frames;
+    frames.push({&a, &b, 0});
+    while (!frames.empty()) {
+        Frame& frame = frames.top();
+        if (frame.next == sizeOf(*frame.a)) {
+            frames.pop();
+            continue;
+        }
+        const Value* x = nullptr;
+        const Value* y = nullptr;
+        if (frame.a->getType() == Type::MAP) {
+            const auto offset = static_cast<std::ptrdiff_t>(frame.next);
+            const auto& mine = *(frame.a->asValueMap().begin() + offset);
+            const auto& theirs = *(frame.b->asValueMap().begin() + offset);
+            if (mine.first != theirs.first)
+                return false;
+            x = &mine.second;
+            y = &theirs.second;
+        } else {
+            x = &frame.a->asValueVector()[frame.next];
+            y = &frame.b->asValueVector()[frame.next];
+        }
+        ++frame.next;
+        if (!x->hasElements() || x->getType() != y->getType()) {
+            if (!(*x == *y))
+                return false;
+        } else if (sizeOf(*x) != sizeOf(*y)) {
+            return false;
+        } else if (frames.full()) {
+            if (!equalTrees(*x, *y))
+                return false;
+        } else {
+            frames.push({x, y, 0});
+        }
+    }
+    return true;
 }
 
 bool Value::isNumber() const {
@@ -217,8 +391,12 @@ int64_t Value::asInt64() const {
     switch (getType()) {
         case Type::BYTE:
             return std::get<unsigned char>(data_);
-        case Type::UNSIGNED:
-            return std::get<unsigned int>(data_);
+        case Type::UNSIGNED: {
+            const uint64_t number = std::get<uint64_t>(data_);
+            return number > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                       ? std::numeric_limits<int64_t>::max()
+                       : static_cast<int64_t>(number);
+        }
         case Type::BOOLEAN:
             return std::get<bool>(data_) ? 1 : 0;
         case Type::INTEGER:
@@ -253,8 +431,9 @@ int Value::asInt() const {
 double Value::asDouble() const {
     switch (getType()) {
         case Type::BYTE:
-        case Type::UNSIGNED:
             return static_cast<double>(asInt64());
+        case Type::UNSIGNED:
+            return static_cast<double>(std::get<uint64_t>(data_));
         case Type::BOOLEAN:
             return std::get<bool>(data_) ? 1 : 0;
         case Type::INTEGER:
@@ -279,8 +458,9 @@ float Value::asFloat() const {
 bool Value::asBool() const {
     switch (getType()) {
         case Type::BYTE:
-        case Type::UNSIGNED:
             return asInt64() != 0;
+        case Type::UNSIGNED:
+            return std::get<uint64_t>(data_) != 0;
         case Type::BOOLEAN:
             return std::get<bool>(data_);
         case Type::INTEGER:
@@ -300,8 +480,9 @@ bool Value::asBool() const {
 std::string Value::asString() const {
     switch (getType()) {
         case Type::BYTE:
-        case Type::UNSIGNED:
             return std::to_string(asInt64());
+        case Type::UNSIGNED:
+            return std::to_string(std::get<uint64_t>(data_));
         case Type::BOOLEAN:
             return std::get<bool>(data_) ? "true" : "false";
         case Type::INTEGER:
@@ -371,13 +552,15 @@ std::string Value::getDescription() const {
 bool Value::operator==(const Value& other) const {
     if (getType() != other.getType())
         return false;
+    if (hasElements())
+        return sizeOf(*this) == sizeOf(other) && equalTrees(*this, other);
     switch (getType()) {
         case Type::NONE:
             return true;
         case Type::BYTE:
             return std::get<unsigned char>(data_) == std::get<unsigned char>(other.data_);
         case Type::UNSIGNED:
-            return std::get<unsigned int>(data_) == std::get<unsigned int>(other.data_);
+            return std::get<uint64_t>(data_) == std::get<uint64_t>(other.data_);
         case Type::BOOLEAN:
             return std::get<bool>(data_) == std::get<bool>(other.data_);
         case Type::INTEGER:
@@ -389,9 +572,8 @@ bool Value::operator==(const Value& other) const {
         case Type::STRING:
             return std::get<std::string>(data_) == std::get<std::string>(other.data_);
         case Type::VECTOR:
-            return asValueVector() == other.asValueVector();
         case Type::MAP:
-            return asValueMap() == other.asValueMap();
+            return !other.hasElements();  // both empty
         case Type::INT_KEY_MAP:
             return asIntKeyMap() == other.asIntKeyMap();
     }

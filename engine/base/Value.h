@@ -1,10 +1,11 @@
 // The engine's generic value: what property lists read into and what description files,
-// save files and event user data are made of. Copies are deep; a read never inserts.
+// save files and event user data are made of. Copies are deep; a read never inserts. Copying,
+// comparing and destroying walk a tree without a call per level, so that a tree nested as deep
+// as the property-list reader allows costs little of a thread's stack.
 //
 // Collections are held in the value itself and a map is a sorted vector of its entries, so a
 // tree read from a file costs about one allocation per collection. As with any vector, adding to
-// a collection may move the values inside it: do not keep a reference into a collection across
-// an insertion into it.
+// a collection may move the values inside it: see ValueMap for what an insertion invalidates.
 #pragma once
 
 #include <algorithm>
@@ -26,6 +27,14 @@ using ValueMapIntKey = std::map<int, Value>;
 
 // A map from text to value kept as a vector sorted by key (byte order, as std::less on strings):
 // lookups are binary searches, iteration is in key order, and the whole map is one block.
+//
+// Unlike std::map, an insertion (operator[] of an absent key, try_emplace, emplace, insert or
+// insert_or_assign adding an entry) moves the entries after the new one, and every entry when
+// the map grows: it invalidates every reference, pointer and iterator to the map's entries and to
+// the values they hold in place (a nested map or vector object, a text). What a nested map or
+// vector holds lives in a block of its own and does not move. Erasing invalidates those at and
+// after the erased entry. The value handed to an insertion, or assigned to the entry operator[]
+// makes (map["a"] = map["c"]), may come from the same map: it is taken before anything moves.
 class ValueMap {
 public:
     using key_type = std::string;
@@ -87,12 +96,17 @@ public:
     bool operator==(const ValueMap& other) const;
 
 private:
+    friend class Value;  // its deep copy fills a map's entries in order
+
+    iterator insertAt(const_iterator place, std::string_view key, Value value);
+
     container_type entries_;
 };
 
 class Value {
 public:
-    // BYTE and UNSIGNED exist for code that builds them; property lists read integers as INTEGER.
+    // BYTE exists for code that builds it; property lists read integers as INTEGER, and as
+    // UNSIGNED only those past the largest INTEGER (up to 2^64 - 1).
     enum class Type {
         NONE,
         BYTE,
@@ -113,7 +127,9 @@ public:
     explicit Value(bool value) : data_(value) {}
     explicit Value(unsigned char value) : data_(value) {}
     explicit Value(int value) : data_(static_cast<int64_t>(value)) {}
-    explicit Value(unsigned int value) : data_(value) {}
+    explicit Value(unsigned int value) : data_(uint64_t{value}) {}
+    explicit Value(unsigned long value) : data_(uint64_t{value}) {}
+    explicit Value(unsigned long long value) : data_(uint64_t{value}) {}
     explicit Value(long value) : data_(static_cast<int64_t>(value)) {}
     explicit Value(long long value) : data_(static_cast<int64_t>(value)) {}
     explicit Value(float value) : data_(value) {}
@@ -125,21 +141,28 @@ public:
     explicit Value(ValueMap value) : data_(std::move(value)) {}
     explicit Value(ValueMapIntKey value) : data_(Box<ValueMapIntKey>(std::move(value))) {}
 
-    Value(const Value&) = default;
+    // Leaves and empty collections are copied and destroyed at once; a tree goes to a walk.
+    Value(const Value& other) : data_(other.hasElements() ? Data() : other.data_) {
+        if (other.hasElements())
+            copyTree(other);
+    }
     Value(Value&&) noexcept = default;
-    ~Value() = default;
-    // Safe when `other` lives inside this value (node = node["child"]): the new content is
-    // taken whole before the old is destroyed.
-    Value& operator=(const Value& other);
-    Value& operator=(Value&& other) noexcept;
+    [[gnu::always_inline]] ~Value() {
+        if (hasElements())
+            destroyTree();
+    }
+    // Takes its operand by value: the copy is made before the left side is evaluated, so that
+    // map["a"] = map["c"] copies the entry before making "a" moves it, and before the old content
+    // is destroyed, so that node = node["child"] keeps the child.
+    Value& operator=(Value other) noexcept;
 
     Type getType() const { return static_cast<Type>(data_.index()); }
     bool isNull() const { return getType() == Type::NONE; }
     bool isNumber() const;
 
     // Conversions never fail: a kind that does not convert reads as 0, "", false or empty.
-    int asInt() const;  // text: atoi rules (blanks, sign, leading digits, else 0)
-    int64_t asInt64() const;
+    int asInt() const;        // text: atoi rules (blanks, sign, leading digits, else 0)
+    int64_t asInt64() const;  // an unsigned value past the largest int64 reads as the largest
     float asFloat() const;
     double asDouble() const;
     bool asBool() const;           // text: false for "", "0" and "false"
@@ -190,9 +213,21 @@ private:
     };
 
     // In the order of Type.
-    std::variant<std::monostate, unsigned char, int64_t, unsigned int, float, double, bool, std::string,
-                 ValueVector, ValueMap, Box<ValueMapIntKey>>
-        data_;
+    using Data = std::variant<std::monostate, unsigned char, int64_t, uint64_t, float, double, bool,
+                              std::string, ValueVector, ValueMap, Box<ValueMapIntKey>>;
+    Data data_;
+
+    // A map or vector that is not empty.
+    bool hasElements() const {
+        if (const auto* vector = std::get_if<ValueVector>(&data_))
+            return !vector->empty();
+        if (const auto* map = std::get_if<ValueMap>(&data_))
+            return !map->empty();
+        return false;
+    }
+    void copyTree(const Value& source);
+    void destroyTree();
+    static bool equalTrees(const Value& a, const Value& b);
 };
 
 inline ValueMap::iterator ValueMap::begin() {
@@ -259,21 +294,29 @@ inline bool ValueMap::contains(std::string_view key) const {
     return find(key) != end();
 }
 
+// The new value is made from the arguments before the entries move (an argument may be one of
+// them), then moved into its place.
+inline ValueMap::iterator ValueMap::insertAt(const_iterator place, std::string_view key, Value value) {
+    return entries_.emplace(place, std::piecewise_construct, std::forward_as_tuple(key),
+                            std::forward_as_tuple(std::move(value)));
+}
+
 template <class... Args>
 std::pair<ValueMap::iterator, bool> ValueMap::try_emplace(std::string_view key, Args&&... args) {
     const auto place = lower_bound(key);
     if (place != entries_.end() && place->first == key)
         return {place, false};
-    return {entries_.emplace(place, std::piecewise_construct, std::forward_as_tuple(key),
-                             std::forward_as_tuple(std::forward<Args>(args)...)),
-            true};
+    return {insertAt(place, key, Value(std::forward<Args>(args)...)), true};
 }
 
 template <class V>
 std::pair<ValueMap::iterator, bool> ValueMap::insert_or_assign(std::string_view key, V&& value) {
-    auto [entry, inserted] = try_emplace(key);
-    entry->second = std::forward<V>(value);
-    return {entry, inserted};
+    const auto place = lower_bound(key);
+    if (place != entries_.end() && place->first == key) {
+        place->second = std::forward<V>(value);
+        return {place, false};
+    }
+    return {insertAt(place, key, Value(std::forward<V>(value))), true};
 }
 
 inline Value& ValueMap::operator[](std::string_view key) {

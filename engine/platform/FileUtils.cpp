@@ -107,28 +107,41 @@ std::string temporaryPrefix(const std::string& name) {
     return "." + name + std::string(kTemporaryInfix);
 }
 
-bool isTemporaryNameOf(std::string_view entry, const std::string& prefix) {
-    if (entry.size() != prefix.size() + kTemporaryRandomLength || entry.substr(0, prefix.size()) != prefix)
+bool isRandomSuffix(std::string_view suffix) {
+    if (suffix.size() != kTemporaryRandomLength)
         return false;
-    for (char c : entry.substr(prefix.size())) {
+    for (char c : suffix) {
         if (!std::isalnum(static_cast<unsigned char>(c)))
             return false;
     }
     return true;
 }
 
-// Removes what writes to `path` killed before their rename left beside it. Only our own regular
-// files of the exact temporary name go, and never one whose write still holds its lock.
-void sweepStaleTemporaries(const std::string& path) {
-    const SplitPath split = splitPath(path);
-    const std::string prefix = temporaryPrefix(split.name);
-    DIR* dir = ::opendir(split.dir.c_str());
+bool isTemporaryNameOf(std::string_view entry, const std::string& prefix) {
+    return entry.size() > prefix.size() && entry.substr(0, prefix.size()) == prefix &&
+           isRandomSuffix(entry.substr(prefix.size()));
+}
+
+// ".NAME.tmp-XXXXXX" for any file name NAME.
+bool isTemporaryName(std::string_view entry) {
+    if (entry.size() <= kTemporaryInfix.size() + kTemporaryRandomLength + 1 || entry.front() != '.')
+        return false;
+    const std::size_t infix = entry.size() - kTemporaryRandomLength - kTemporaryInfix.size();
+    return entry.substr(infix, kTemporaryInfix.size()) == kTemporaryInfix &&
+           isRandomSuffix(entry.substr(infix + kTemporaryInfix.size()));
+}
+
+// Removes what killed writes left in `folder` before their rename, among the entries `isStale`
+// names. Only our own regular files go, and never one whose write still holds its lock.
+template <class IsStale>
+void sweepStaleTemporariesIn(const std::string& folder, IsStale isStale) {
+    DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return;
     while (const dirent* entry = ::readdir(dir)) {
-        if (!isTemporaryNameOf(entry->d_name, prefix))
+        if (!isStale(std::string_view(entry->d_name)))
             continue;
-        const std::string candidate = (split.dir == "/" ? "/" : split.dir + "/") + entry->d_name;
+        const std::string candidate = (folder == "/" ? "/" : folder + "/") + entry->d_name;
         const int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
@@ -140,6 +153,14 @@ void sweepStaleTemporaries(const std::string& path) {
         ::close(fd);
     }
     ::closedir(dir);
+}
+
+// What writes to `path` killed left beside it.
+void sweepStaleTemporaries(const std::string& path) {
+    const SplitPath split = splitPath(path);
+    const std::string prefix = temporaryPrefix(split.name);
+    sweepStaleTemporariesIn(split.dir,
+                            [&prefix](std::string_view entry) { return isTemporaryNameOf(entry, prefix); });
 }
 
 uint64_t mixed(uint64_t bits) {
@@ -368,6 +389,16 @@ bool FileUtils::firstSweepOf(const std::string& path) const {
         sweptInProcess_ = process;
     }
     return swept_.insert(path).second;
+}
+
+void FileUtils::sweepStaleTemporariesInFolder(const std::string& dir) const {
+    // Only the writable folder holds saves; packaged data is never swept.
+    if (dir.empty() || dir.rfind(writablePath_, 0) != 0)
+        return;
+    std::string folder = dir;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    sweepStaleTemporariesIn(folder, isTemporaryName);
 }
 
 PlistReadResult FileUtils::readPlist(const std::string& path, Value::Type expectedRoot) const {

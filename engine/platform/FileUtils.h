@@ -54,6 +54,11 @@ public:
     bool writeStringToFile(const std::string& text, const std::string& path);
     bool writeDataToFile(const std::vector<uint8_t>& bytes, const std::string& path);
 
+    // Removes what killed writes left in a folder of the writable path, whichever file they
+    // were writing (".NAME.tmp-XXXXXX"): our own regular files only, never one still locked by
+    // its writer. Other folders are left alone.
+    void sweepStaleTemporariesInFolder(const std::string& dir) const;
+
     // Property lists. The map and vector getters answer empty when the file is missing,
     // unreadable or of the other root kind; readPlist tells those cases apart. With an
     // expected root (MAP or VECTOR), a root of the other kind reads as Unreadable.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -195,9 +196,10 @@ private:
     }
 
     // At "<name": the name, then attributes skipped up to the closing '>' or "/>".
-    bool readStartTag(Tag& tag) {
+    [[gnu::always_inline]] bool readStartTag(Tag& tag) {
         ++at_;
         tag.name = readName();
+        tag.empty = false;
         if (tag.name.empty())
             return failAt("a tag without a name");
         // Tags without attributes, nearly all of them, end right after their name.
@@ -379,12 +381,35 @@ private:
         }
     }
 
-    // An element read only to be passed over, nested within the same bound as values.
+    // An element read only to be passed over, nested within the same bound as values. The names of
+    // the open elements are kept on `skipped_`, not the call stack, as `readValue` keeps its own.
     bool skipElement(const Tag& tag) {
-        const Nesting nesting(depth_);
-        if (depth_ > kMaxDepth)
-            return fail("nested deeper than %d", kMaxDepth);
-        return forEachChild(tag, [this](const Tag& child) { return skipElement(child); });
+        const std::size_t outer = open_.size();
+        if (outer + 1 > kMaxDepth)
+            return failNestedTooDeep();
+        if (tag.empty)
+            return true;
+        const std::size_t base = skipped_.size();
+        skipped_.push_back(tag.name);
+        while (skipped_.size() > base) {
+            Node node;
+            if (!nextNode(node))
+                return false;
+            if (node == Node::END) {
+                if (!readEndTag(skipped_.back()))
+                    return false;
+                skipped_.pop_back();
+                continue;
+            }
+            Tag child;
+            if (!readStartTag(child))
+                return false;
+            if (outer + skipped_.size() - base + 1 > kMaxDepth)
+                return failNestedTooDeep();
+            if (!child.empty)
+                skipped_.push_back(child.name);
+        }
+        return true;
     }
 
     // Texts fold their line ends as XML does: "\r\n" and a lone '\r' become '\n'.
@@ -435,7 +460,7 @@ private:
 
     // The text content of a leaf element, through its end tag. Viewed in the bytes when it is one
     // plain piece (the usual case), else gathered in `buffer_`.
-    bool readText(const Tag& tag, std::string_view& text) {
+    [[gnu::always_inline]] bool readText(const Tag& tag, std::string_view& text) {
         if (tag.empty) {
             text = {};
             return true;
@@ -507,45 +532,90 @@ private:
             return fail("the root is <%.*s>, not a dict or an array", static_cast<int>(tag.name.size()),
                         tag.name.data());
         }
-        return read(tag);
+        return readValue(tag);
     }
 
-    // Reads an element's value onto the top of `values_`: values are made where they are kept
-    // until their collection is complete.
-    bool read(const Tag& tag) {
+    // Reads an element's value, with all that is nested in it, onto the top of `values_`: values
+    // are made where they are kept until their collection is complete. The open collections are
+    // kept on `open_`, not the call stack: a file may nest as deep as the bound, and the main
+    // thread, which also hosts the Java VM, has little stack to spare.
+    bool readValue(Tag tag) {
+        const std::size_t outer = open_.size();
+        for (;;) {
+            switch (readElement(tag)) {
+                case Element::FAILED:
+                    return false;
+                case Element::LEAF:
+                    break;
+                case Element::DICT:
+                    if (!open(tag, true))
+                        return false;
+                    break;
+                case Element::ARRAY:
+                    if (!open(tag, false))
+                        return false;
+                    break;
+            }
+            // On to the start tag of the next value, closing the collections that end before it.
+            for (;;) {
+                if (open_.size() == outer)
+                    return true;
+                Node node;
+                if (!nextNode(node))
+                    return false;
+                if (node == Node::END) {
+                    if (!readEndTag(open_.back().name))
+                        return false;
+                    close();
+                    continue;
+                }
+                if (!readStartTag(tag) || (open_.back().dict && !readKey(tag)))
+                    return false;
+                break;
+            }
+        }
+    }
+
+    enum class Element { FAILED, LEAF, DICT, ARRAY };
+
+    // Reads a leaf element's value onto the top of `values_`, or answers which collection the
+    // element opens.
+    Element readElement(const Tag& tag) {
         const std::string_view name = tag.name;
         std::string_view text;
+        const auto leaf = [](bool read) { return read ? Element::LEAF : Element::FAILED; };
         switch (name.size()) {
             case 4:
                 if (isName(name, "dict"))
-                    return readDict(tag);
+                    return Element::DICT;
                 if (isName(name, "real"))
-                    return readText(tag, text) && readReal(text);
+                    return leaf(readText(tag, text) && readReal(text));
                 if (isName(name, "true"))
-                    return readText(tag, text) && push(true);
+                    return leaf(readText(tag, text) && push(true));
                 if (isName(name, "data"))
-                    return readText(tag, text) && readData(text);
+                    return leaf(readText(tag, text) && readData(text));
                 if (isName(name, "date"))
-                    return readText(tag, text) && push(trimmed(text));
+                    return leaf(readText(tag, text) && push(trimmed(text)));
                 break;
             case 5:
                 if (isName(name, "array"))
-                    return readArray(tag);
+                    return Element::ARRAY;
                 if (isName(name, "false"))
-                    return readText(tag, text) && push(false);
+                    return leaf(readText(tag, text) && push(false));
                 break;
             case 6:
                 if (isName(name, "string"))
-                    return readText(tag, text) && push(text);
+                    return leaf(readText(tag, text) && push(text));
                 break;
             case 7:
                 if (isName(name, "integer"))
-                    return readText(tag, text) && readInteger(text);
+                    return leaf(readText(tag, text) && readInteger(text));
                 break;
             default:
                 break;
         }
-        return fail("unknown element <%.*s>", static_cast<int>(name.size()), name.data());
+        fail("unknown element <%.*s>", static_cast<int>(name.size()), name.data());
+        return Element::FAILED;
     }
 
     template <class T>
@@ -554,66 +624,82 @@ private:
         return true;
     }
 
-    bool readDict(const Tag& tag) {
-        const Nesting nesting(depth_);
-        if (depth_ > kMaxDepth)
-            return fail("nested deeper than %d", kMaxDepth);
-        const std::size_t firstKey = keys_.size();
-        const std::size_t firstValue = values_.size();
-        const std::size_t firstGathered = gatheredKeys_.size();
-        const bool read = forEachChild(tag, [this](const Tag& key) {
-            if (!isName(key.name, "key"))
-                return fail("<%.*s> where a <key> belongs", static_cast<int>(key.name.size()),
-                            key.name.data());
-            std::string_view name;
-            Node node;
-            if (!readText(key, name) || !nextNode(node))
-                return false;
-            if (node == Node::END)
-                return fail("key \"%.*s\" without a value", static_cast<int>(name.size()), name.data());
-            if (name.data() == buffer_.data())
-                name = gatheredKeys_.emplace_back(name);  // the buffer is reused by the next text
-            keys_.push_back(name);
-            Tag valueTag;
-            return readStartTag(valueTag) && this->read(valueTag);
-        });
-        if (read) {
+    // At a dict's or an array's start tag: an empty one is its value at once, any other is opened.
+    bool open(const Tag& tag, bool dict) {
+        if (open_.size() + 1 > kMaxDepth)
+            return failNestedTooDeep();
+        if (tag.empty) {
+            if (dict)
+                return push(ValueMap());
+            return push(ValueVector());
+        }
+        open_.push_back({tag.name, dict, keys_.size(), values_.size(), gatheredKeys_.size()});
+        return true;
+    }
+
+    // At a start tag inside a dict, which must be a key's: the key, then the start tag of its value
+    // read into `tag`.
+    bool readKey(Tag& tag) {
+        if (!isName(tag.name, "key"))
+            return fail("<%.*s> where a <key> belongs", static_cast<int>(tag.name.size()), tag.name.data());
+        std::string_view name;
+        Node node;
+        if (!readText(tag, name) || !nextNode(node))
+            return false;
+        if (node == Node::END)
+            return fail("key \"%.*s\" without a value", static_cast<int>(name.size()), name.data());
+        if (name.data() == buffer_.data())
+            name = gatheredKeys_.emplace_back(name);  // the buffer is reused by the next text
+        keys_.push_back(name);
+        return readStartTag(tag);
+    }
+
+    // After the innermost open collection's end tag: its values, and a dict's keys, become the
+    // collection, made at its size.
+    void close() {
+        const Open& collection = open_.back();
+        if (collection.dict) {
             ValueMap::container_type entries;
-            entries.reserve(keys_.size() - firstKey);
-            for (std::size_t key = firstKey, value = firstValue; key < keys_.size(); ++key, ++value)
+            entries.reserve(keys_.size() - collection.firstKey);
+            for (std::size_t key = collection.firstKey, value = collection.firstValue; key < keys_.size();
+                 ++key, ++value)
                 entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(keys_[key]),
                                      std::forward_as_tuple(std::move(values_[value])));
-            keys_.resize(firstKey);
-            gatheredKeys_.resize(firstGathered);
-            values_.resize(firstValue);
+            keys_.resize(collection.firstKey);
+            gatheredKeys_.resize(collection.firstGathered);
+            values_.resize(collection.firstValue);
             // A key that comes twice keeps its later value, as with other readers.
             values_.emplace_back(ValueMap::fromEntries(std::move(entries)));
-            return true;
-        }
-        keys_.resize(firstKey);
-        gatheredKeys_.resize(firstGathered);
-        values_.resize(firstValue);
-        return false;
-    }
-
-    bool readArray(const Tag& tag) {
-        const Nesting nesting(depth_);
-        if (depth_ > kMaxDepth)
-            return fail("nested deeper than %d", kMaxDepth);
-        const std::size_t first = values_.size();
-        const bool read = forEachChild(tag, [this](const Tag& child) { return this->read(child); });
-        if (read) {
-            const auto begin = values_.begin() + static_cast<std::ptrdiff_t>(first);
+        } else {
+            const auto begin = values_.begin() + static_cast<std::ptrdiff_t>(collection.firstValue);
             ValueVector elements(std::make_move_iterator(begin), std::make_move_iterator(values_.end()));
-            values_.resize(first);
+            values_.resize(collection.firstValue);
             values_.emplace_back(std::move(elements));
-            return true;
         }
-        values_.resize(first);
-        return false;
+        open_.pop_back();
     }
 
+    bool failNestedTooDeep() { return fail("nested deeper than %zu", kMaxDepth); }
+
+    // Most integers are a few decimal digits, read here at once; blanks, a sign, hexadecimal and
+    // the edges of 64 bits go the careful way.
     bool readInteger(std::string_view text) {
+        if (!text.empty() && text.size() <= 18) {
+            long long number = 0;
+            for (const char c : text) {
+                if (c < '0' || c > '9')
+                    return readAnyInteger(text);
+                number = number * 10 + (c - '0');
+            }
+            return push(number);
+        }
+        return readAnyInteger(text);
+    }
+
+    // An integer reads exactly from the smallest int64 up to 2^64 - 1 (as UNSIGNED past the largest
+    // int64), as plistlib and libplist read it; past either end it reads as that end with a log
+    // line, so that one number never loses a whole file.
+    [[gnu::noinline]] bool readAnyInteger(std::string_view text) {
         std::string_view digits = trimmed(text);
         bool negative = false;
         if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
@@ -628,12 +714,34 @@ private:
         uint64_t magnitude = 0;
         const auto [end, error] =
             std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
-        const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
-        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
-            magnitude > limit) {
+        if (digits.empty() || end != digits.data() + digits.size() ||
+            (error != std::errc() && error != std::errc::result_out_of_range)) {
             return fail("bad integer \"%.*s\"", static_cast<int>(text.size()), text.data());
         }
-        return push(static_cast<long long>(negative ? 0 - magnitude : magnitude));
+        constexpr uint64_t kSmallestMagnitude = uint64_t{1} << 63;  // of the smallest int64
+        if (error == std::errc::result_out_of_range || (negative && magnitude > kSmallestMagnitude)) {
+            magnitude = negative ? kSmallestMagnitude : std::numeric_limits<uint64_t>::max();
+            logPastRange(text, negative ? "-9223372036854775808" : "18446744073709551615");
+        }
+        if (negative)
+            return push(static_cast<long long>(0 - magnitude));
+        if (magnitude > static_cast<uint64_t>(std::numeric_limits<long long>::max()))
+            return push(magnitude);
+        return push(static_cast<long long>(magnitude));
+    }
+
+    // Names the key of the innermost dict entry the number lies in: its own, or its array's.
+    void logPastRange(std::string_view text, const char* readAs) {
+        const auto origin = static_cast<int>(origin_.size());
+        const auto number = static_cast<int>(text.size());
+        if (keys_.empty()) {
+            log("Plist: %.*s: the integer \"%.*s\" in the root array lies past 64 bits; read as %s", origin,
+                origin_.data(), number, text.data(), readAs);
+            return;
+        }
+        const std::string_view key = keys_.back();
+        log("Plist: %.*s: the integer \"%.*s\" of the key \"%.*s\" lies past 64 bits; read as %s", origin,
+            origin_.data(), number, text.data(), static_cast<int>(key.size()), key.data(), readAs);
     }
 
     bool readReal(std::string_view text) {
@@ -648,7 +756,44 @@ private:
             (error != std::errc() && error != std::errc::result_out_of_range)) {
             return fail("bad real \"%.*s\"", static_cast<int>(text.size()), text.data());
         }
+        if (error == std::errc::result_out_of_range)
+            result = pastRange(number);
         return push(result);
+    }
+
+    // A real that from_chars finds out of range reads as strtod, plistlib and libplist read it:
+    // past the largest double an infinity, below the smallest a zero, each with the text's sign.
+    // The power of ten of its first nonzero digit tells which, as from_chars reads every number
+    // from 1e-300 to 1e300. `number` is a whole decimal text that from_chars read.
+    static double pastRange(std::string_view number) {
+        const bool negative = number.front() == '-';
+        if (negative)
+            number.remove_prefix(1);
+        const std::size_t exponentAt = number.find_first_of("eE");
+        const std::string_view mantissa = number.substr(0, exponentAt);
+        long long exponent = 0;
+        if (exponentAt != std::string_view::npos) {
+            std::string_view written = number.substr(exponentAt + 1);
+            const bool below = !written.empty() && written.front() == '-';
+            if (!written.empty() && (written.front() == '-' || written.front() == '+'))
+                written.remove_prefix(1);
+            const auto read = std::from_chars(written.data(), written.data() + written.size(), exponent);
+            if (read.ec == std::errc::result_out_of_range)
+                exponent = std::numeric_limits<long long>::max() / 2;
+            if (below)
+                exponent = -exponent;
+        }
+        const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+        const std::size_t first = mantissa.find_first_not_of("0.");
+        long long power = 0;
+        if (first != std::string_view::npos) {
+            power = first < point ? static_cast<long long>(point - first) - 1
+                                  : static_cast<long long>(point) - static_cast<long long>(first);
+        }
+        const double magnitude = first != std::string_view::npos && power + exponent >= 0
+                                     ? std::numeric_limits<double>::infinity()
+                                     : 0.0;
+        return negative ? -magnitude : magnitude;
     }
 
     // Most reals are short decimals such as "0.125": with at most 15 digits the digits and the
@@ -698,12 +843,15 @@ private:
     const char* at_;
     const char* end_;
     std::string_view origin_;
-    // Reading recurses, so a hostile file nested without end would otherwise exhaust the stack.
-    static constexpr int kMaxDepth = 256;
-    struct Nesting {
-        explicit Nesting(int& depth) : depth_(++depth) {}
-        ~Nesting() { --depth_; }
-        int& depth_;
+    // Reading keeps its nesting off the call stack, but a value tree is copied, compared and
+    // destroyed by recursion: the bound keeps those within a small stack too.
+    static constexpr std::size_t kMaxDepth = 256;
+    struct Open {
+        std::string_view name;
+        bool dict;
+        std::size_t firstKey;
+        std::size_t firstValue;
+        std::size_t firstGathered;
     };
 
     std::string buffer_;  // texts that differ from their bytes
@@ -713,7 +861,8 @@ private:
     std::vector<Value> values_;
     std::vector<std::string_view> keys_;
     std::deque<std::string> gatheredKeys_;
-    int depth_ = 0;
+    std::vector<Open> open_;                 // the arrays and dicts being read, innermost last
+    std::vector<std::string_view> skipped_;  // the names of the elements being passed over
 };
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
@@ -761,10 +910,19 @@ bool needsNoReplacement(std::string_view text) {
     return true;
 }
 
-// The text with U+FFFD for each piece that XML 1.0 cannot carry at all, even as a reference (control
-// characters other than tab, line feed and carriage return, NUL among them; bytes that are not
-// UTF-8; surrogates; U+FFFE and U+FFFF), so that every reader can read the file and a text is
-// never cut short at a NUL. Counts the replacements.
+// The length of what one U+FFFD replaces where no carriable sequence starts: U+FFFE and U+FFFF
+// are well-formed characters and go whole; anything else is a byte that is not UTF-8 (a
+// surrogate's or a code point's past U+10FFFF among them) and goes alone.
+std::size_t uncarriableLength(std::string_view text) {
+    const bool nonCharacter = text.size() >= 3 && text[0] == '\xEF' && text[1] == '\xBF' &&
+                              (text[2] == '\xBE' || text[2] == '\xBF');
+    return nonCharacter ? 3 : 1;
+}
+
+// The text with one U+FFFD for each character that XML 1.0 cannot carry at all, even as a
+// reference (control characters other than tab, line feed and carriage return, NUL among them;
+// U+FFFE and U+FFFF), and for each byte that is not UTF-8, so that every reader can read the
+// file and a text is never cut short at a NUL. Counts the replacements.
 std::string carriable(std::string_view text, int& replaced) {
     std::string out;
     out.reserve(text.size());
@@ -777,7 +935,7 @@ std::string carriable(std::string_view text, int& replaced) {
         } else {
             out.append(text.data(), length);
         }
-        text.remove_prefix(length == 0 ? 1 : length);
+        text.remove_prefix(length == 0 ? uncarriableLength(text) : length);
     }
     return out;
 }
@@ -892,6 +1050,8 @@ void putFloating(Output& out, double number, bool single) {
     out.put(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
+// Writes values as XML. The open arrays and dicts are kept on a stack of frames of its own, not
+// the call stack: a tree as deep as the reader's bound must be written on a small stack too.
 class Writer {
 public:
     explicit Writer(Output& out) : out_(out) {}
@@ -902,66 +1062,18 @@ public:
             log("Plist: %d characters that XML cannot carry were written as U+FFFD", replaced_);
     }
 
-    void write(const Value& value, int depth) {
-        out_.tabs(depth);
-        switch (value.getType()) {
-            case Value::Type::NONE:
-            case Value::Type::STRING:
-                out_.put("<string>");
-                writeText(value.asString());
-                out_.put("</string>\n");
-                break;
-            case Value::Type::BOOLEAN:
-                writeBoolean(value.asBool());
-                break;
-            case Value::Type::BYTE:
-            case Value::Type::INTEGER:
-            case Value::Type::UNSIGNED:
-                out_.put("<integer>");
-                putInteger(out_, value.asInt64());
-                out_.put("</integer>\n");
-                break;
-            case Value::Type::FLOAT:
-            case Value::Type::DOUBLE:
-                out_.put("<real>");
-                putFloating(out_, value.asDouble(), value.getType() == Value::Type::FLOAT);
-                out_.put("</real>\n");
-                break;
-            case Value::Type::VECTOR:
-                writeArray(value.asValueVector(), depth);
-                break;
-            case Value::Type::MAP:
-                writeDict(value.asValueMap(), depth);
-                break;
-            case Value::Type::INT_KEY_MAP:
-                writeIntKeyDict(value.asIntKeyMap(), depth);
-                break;
-        }
+    // Each writes a whole root, whose first line has no tabs.
+    void write(const Value& value) {
+        writeValue(value, 0);
+        finish();
     }
-
-    // Both start after the tabs of their first line.
-    void writeDict(const ValueMap& map, int depth) {
-        if (map.empty()) {
-            out_.put("<dict/>\n");
-            return;
-        }
-        out_.put("<dict>\n");
-        if (!writeEntriesAsTheyAre(map, depth + 1))
-            writeEntriesWithReplacedKeys(map, depth + 1);
-        out_.tabs(depth);
-        out_.put("</dict>\n");
+    void writeDict(const ValueMap& map) {
+        openDict(map, 0);
+        finish();
     }
-
-    void writeArray(const ValueVector& vector, int depth) {
-        if (vector.empty()) {
-            out_.put("<array/>\n");
-            return;
-        }
-        out_.put("<array>\n");
-        for (const Value& value : vector)
-            write(value, depth + 1);
-        out_.tabs(depth);
-        out_.put("</array>\n");
+    void writeArray(const ValueVector& vector) {
+        openArray(vector, 0);
+        finish();
     }
 
 private:
@@ -971,43 +1083,199 @@ private:
         int replaced;
         int clashes;
     };
+    using ListedEntries = std::vector<std::pair<std::string, const Value*>>;
 
-    // In map order, which is the written order while no key needs a character replaced: false,
-    // with nothing written, at the first key that does.
-    bool writeEntriesAsTheyAre(const ValueMap& map, int depth) {
-        if (std::find(mapsWithReplacedKeys_.begin(), mapsWithReplacedKeys_.end(), &map) !=
-            mapsWithReplacedKeys_.end())
+    // An array or dict whose start tag is written: its elements or entries are written in turn,
+    // then its end tag.
+    struct Frame {
+        const ValueVector* array = nullptr;
+        const ValueMap* dict = nullptr;  // written in map order while no key needs a replacement
+        // The entries of a dict with keys that needed a character replaced or of an int-keyed
+        // map, as written: sorted and unique.
+        ListedEntries listed;
+        bool isListed = false;
+        std::size_t next = 0;
+        int depth = 0;  // of the start and end tags
+        Mark start{};   // just after the start tag
+    };
+
+    void finish() {
+        while (!frames_.empty()) {
+            if (writeNext(frames_.back()))
+                continue;
+            const Frame& done = frames_.back();
+            out_.tabs(done.depth);
+            if (done.array)
+                out_.put("</array>\n");
+            else
+                out_.put("</dict>\n");
+            frames_.pop_back();
+        }
+    }
+
+    // Writes the frame's next children: true when one of them opened a frame of its own (which
+    // may have moved `frame`) or the frame is to be written again, false when the frame is done.
+    // The loops keep their place in locals, which the writes to the output cannot change, and
+    // store it before each write that may open a frame.
+    bool writeNext(Frame& frame) {
+        const int depth = frame.depth + 1;
+        if (frame.array) {
+            const auto end = frame.array->end();
+            std::size_t next = frame.next;
+            for (auto element = frame.array->begin() + static_cast<std::ptrdiff_t>(next); element != end;) {
+                const Value& value = *element++;
+                frame.next = ++next;
+                out_.tabs(depth);
+                if (writeValue(value, depth))
+                    return true;
+            }
             return false;
-        const Mark start{out_.size(), replaced_, clashes_};
-        for (const auto& [key, value] : map) {
+        }
+        if (frame.isListed) {
+            for (std::size_t next = frame.next; next < frame.listed.size();) {
+                const auto& [key, value] = frame.listed[next++];
+                frame.next = next;
+                if (writeEntry(key, false, *value, depth))
+                    return true;
+            }
+            return false;
+        }
+        // In map order, which is the written order while no key needs a character replaced.
+        const auto end = frame.dict->end();
+        std::size_t next = frame.next;
+        for (auto entry = frame.dict->begin() + static_cast<std::ptrdiff_t>(next); entry != end;) {
+            const auto& [key, value] = *entry++;
+            ++next;
             const bool plain = isPlainText(key);
             if (!plain && !needsNoReplacement(key)) {
-                out_.truncate(start.size);
-                replaced_ = start.replaced;
-                clashes_ = start.clashes;
-                // Known from now on, so that an enclosing map written again does not try it twice.
-                mapsWithReplacedKeys_.push_back(&map);
-                return false;
+                goBack(frame.start);
+                // Known from now on, so that an enclosing dict written again does not try it twice.
+                mapsWithReplacedKeys_.push_back(frame.dict);
+                listReplacedKeys(frame);
+                return true;
             }
-            if (!value.isNull())
-                writeEntry(key, plain, value, depth);
+            if (value.isNull())
+                continue;
+            frame.next = next;
+            if (writeEntry(key, plain, value, depth))
+                return true;
         }
+        return false;
+    }
+
+    // After the tabs of the value's first line: a leaf whole, a collection's start tag with a
+    // frame opened for its content (true).
+    bool writeValue(const Value& value, int depth) {
+        switch (value.getType()) {
+            case Value::Type::NONE:
+            case Value::Type::STRING:
+                out_.put("<string>");
+                writeText(value.asString());
+                out_.put("</string>\n");
+                return false;
+            case Value::Type::BOOLEAN:
+                writeBoolean(value.asBool());
+                return false;
+            case Value::Type::BYTE:
+            case Value::Type::INTEGER:
+                out_.put("<integer>");
+                putInteger(out_, value.asInt64());
+                out_.put("</integer>\n");
+                return false;
+            case Value::Type::UNSIGNED:
+                // Its text is its exact value, which may lie past the largest signed integer.
+                out_.put("<integer>");
+                out_.put(value.asString());
+                out_.put("</integer>\n");
+                return false;
+            case Value::Type::FLOAT:
+            case Value::Type::DOUBLE:
+                out_.put("<real>");
+                putFloating(out_, value.asDouble(), value.getType() == Value::Type::FLOAT);
+                out_.put("</real>\n");
+                return false;
+            case Value::Type::VECTOR:
+                return openArray(value.asValueVector(), depth);
+            case Value::Type::MAP:
+                return openDict(value.asValueMap(), depth);
+            case Value::Type::INT_KEY_MAP:
+                return openIntKeyDict(value.asIntKeyMap(), depth);
+        }
+        return false;
+    }
+
+    bool openArray(const ValueVector& vector, int depth) {
+        if (vector.empty()) {
+            out_.put("<array/>\n");
+            return false;
+        }
+        out_.put("<array>\n");
+        Frame& frame = frames_.emplace_back();
+        frame.array = &vector;
+        frame.depth = depth;
         return true;
+    }
+
+    bool openDict(const ValueMap& map, int depth) {
+        Frame* frame = openDictFrame(map.empty(), depth);
+        if (!frame)
+            return false;
+        frame->dict = &map;
+        if (std::find(mapsWithReplacedKeys_.begin(), mapsWithReplacedKeys_.end(), &map) !=
+            mapsWithReplacedKeys_.end())
+            listReplacedKeys(*frame);
+        return true;
+    }
+
+    bool openIntKeyDict(const ValueMapIntKey& map, int depth) {
+        Frame* frame = openDictFrame(map.empty(), depth);
+        if (!frame)
+            return false;
+        frame->isListed = true;
+        for (const auto& [key, value] : map) {
+            if (!value.isNull())
+                frame->listed.emplace_back(std::to_string(key), &value);
+        }
+        // Text keys sort as text, so "10" comes before "9".
+        std::sort(frame->listed.begin(), frame->listed.end());
+        return true;
+    }
+
+    // The frame of a dict whose start tag is written, or none when the dict is empty and written
+    // whole.
+    Frame* openDictFrame(bool empty, int depth) {
+        if (empty) {
+            out_.put("<dict/>\n");
+            return nullptr;
+        }
+        out_.put("<dict>\n");
+        Frame& frame = frames_.emplace_back();
+        frame.depth = depth;
+        frame.start = {out_.size(), replaced_, clashes_};
+        return &frame;
+    }
+
+    void goBack(const Mark& mark) {
+        out_.truncate(mark.size);
+        replaced_ = mark.replaced;
+        clashes_ = mark.clashes;
     }
 
     // Keys written as XML can carry them can change their order or become alike: the written
     // keys stay sorted and unique, the first of a clash kept.
-    void writeEntriesWithReplacedKeys(const ValueMap& map, int depth) {
+    void listReplacedKeys(Frame& frame) {
         std::map<std::string, const Value*> written;
-        for (const auto& [key, value] : map) {
+        for (const auto& [key, value] : *frame.dict) {
             if (!value.isNull() && !written.emplace(carriable(key, replaced_), &value).second)
                 ++clashes_;
         }
-        for (const auto& [key, value] : written)
-            writeEntry(key, false, *value, depth);
+        frame.listed.assign(written.begin(), written.end());
+        frame.isListed = true;
+        frame.next = 0;
     }
 
-    void writeEntry(std::string_view key, bool plainKey, const Value& value, int depth) {
+    // Writes an entry, true when its value opened a frame.
+    bool writeEntry(std::string_view key, bool plainKey, const Value& value, int depth) {
         out_.tabs(depth);
         out_.put("<key>");
         if (plainKey)
@@ -1015,13 +1283,13 @@ private:
         else
             putEscaped(out_, key);
         out_.put("</key>\n");
+        out_.tabs(depth);
         // A flag, the commonest entry of the saves, is written without the general dispatch.
         if (value.getType() == Value::Type::BOOLEAN) {
-            out_.tabs(depth);
             writeBoolean(value.asBool());
-        } else {
-            write(value, depth);
+            return false;
         }
+        return writeValue(value, depth);
     }
 
     void writeBoolean(bool value) {
@@ -1038,18 +1306,11 @@ private:
             putEscaped(out_, carriable(text, replaced_));
     }
 
-    void writeIntKeyDict(const ValueMapIntKey& map, int depth) {
-        // Text keys sort as text, so "10" comes before "9".
-        ValueMap byText;
-        for (const auto& [key, value] : map)
-            byText.emplace(std::to_string(key), value);
-        writeDict(byText, depth);
-    }
-
     Output& out_;
     int replaced_ = 0;
     int clashes_ = 0;
     std::vector<const ValueMap*> mapsWithReplacedKeys_;
+    std::vector<Frame> frames_;  // the open arrays and dicts, innermost last
 };
 
 // Room for the header and about one short entry per element of the root, so that a flat save is
@@ -1119,17 +1380,17 @@ std::string Plist::serialize(const Value& root) {
     if (root.getType() == Value::Type::VECTOR)
         return serialize(root.asValueVector());
     if (root.getType() == Value::Type::INT_KEY_MAP) {
-        return document(root.asIntKeyMap().size(), [&](Writer& writer) { writer.write(root, 0); });
+        return document(root.asIntKeyMap().size(), [&](Writer& writer) { writer.write(root); });
     }
     return serialize(root.asValueMap());
 }
 
 std::string Plist::serialize(const ValueMap& root) {
-    return document(root.size(), [&](Writer& writer) { writer.writeDict(root, 0); });
+    return document(root.size(), [&](Writer& writer) { writer.writeDict(root); });
 }
 
 std::string Plist::serialize(const ValueVector& root) {
-    return document(root.size(), [&](Writer& writer) { writer.writeArray(root, 0); });
+    return document(root.size(), [&](Writer& writer) { writer.writeArray(root); });
 }
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 // XML property lists (UTF-8, or UTF-16 with a byte order mark): bytes to a Value and back. A dict
 // root reads as a map, an array root as a vector. Dates and data read as their text (the date as
-// written, data as its base64 text without line breaks). The writer emits integer, real,
-// true/false, string, array and dict, with dictionary keys sorted; what XML 1.0 cannot carry in a
-// text (NUL and other control characters, bytes that are not UTF-8) is written as U+FFFD with a
-// log line, so that any reader can read what it writes.
+// written, data as its base64 text without line breaks). Integers read whole from the smallest
+// int64 up to 2^64 - 1 (UNSIGNED past the largest int64) and past that as the nearest end, with
+// a log line naming the key; reals past the range of a double read as signed infinities and
+// zeros. The writer emits integer, real, true/false, string, array and dict, with dictionary keys
+// sorted; a character XML 1.0 cannot carry in a text (NUL and other control characters, U+FFFE,
+// U+FFFF) and each byte that is not UTF-8 is written as one U+FFFD with a log line, so that any
+// reader can read what it writes. Neither reading nor writing costs a call per level of nesting.
 #pragma once
 
 #include <cstdint>

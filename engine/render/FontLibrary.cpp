@@ -41,6 +41,22 @@ int pointSize(float size) {
     return std::max(1, static_cast<int>(std::lround(size)));
 }
 
+// A size at which a font's metrics in whole pixels are its design's to a thousandth of an em.
+constexpr int kMetricsSize = 1000;
+
+// The rows SDL_ttf added above a run's ascent: its picture grows at the bottom to the deepest
+// glyph and at the top to the tallest, which moves the baseline down by as much.
+int rowsAddedAbove(TTF_Font* font, std::string_view text, const SDL_Surface& glyphs) {
+    int deepest = 0;
+    for (std::size_t index = 0; index < text.size();) {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (TTF_GlyphMetrics32(font, nextCodepoint(text, index), &minX, &maxX, &minY, &maxY, &advance) == 0)
+            deepest = std::max(deepest, -minY);
+    }
+    const int below = std::max(TTF_FontHeight(font), TTF_FontAscent(font) + deepest);
+    return std::clamp(glyphs.h - below, 0, std::max(0, glyphs.h - TTF_FontHeight(font)));
+}
+
 }  // namespace
 
 FontLibrary::FontLibrary() : cjkPaths_(defaultCjkFontPaths()) {
@@ -96,13 +112,26 @@ bool FontLibrary::canOpen(const std::string& fontPath) {
     return open(fontPath, 12, false) != nullptr;
 }
 
-TTF_Font* FontLibrary::openFallback(int size, bool bold) {
+TTF_Font* FontLibrary::openFallback(int size, bool bold, std::string& path) {
     // A bold system font is the bold face when installed, else the regular one made bold.
     if (bold) {
-        if (TTF_Font* font = open(fallbackBold_, size, false))
+        if (TTF_Font* font = open(fallbackBold_, size, false)) {
+            path = fallbackBold_;
             return font;
+        }
     }
+    path = fallbackRegular_;
     return open(fallbackRegular_, size, bold);
+}
+
+int FontLibrary::outwardDescent(const std::string& path, int size, bool bold) {
+    // SDL_ttf rounds the descent toward the baseline (1 pixel for 1.7): read at a large size and
+    // scaled, it is rounded away from it, as the ascent is.
+    TTF_Font* large = open(path, kMetricsSize, bold);
+    if (!large)
+        return 0;
+    const double perPoint = -static_cast<double>(TTF_FontDescent(large)) / kMetricsSize;
+    return std::max(0, static_cast<int>(std::ceil(perPoint * size - 1e-6)));
 }
 
 TTF_Font* FontLibrary::openCjk(int size, bool bold) {
@@ -120,6 +149,7 @@ const FontLibrary::Faces& FontLibrary::faces(const std::string& fontPath, float 
         return found->second;
 
     Faces made;
+    std::string primaryPath = fontPath;
     if (!fontPath.empty()) {
         made.primary = open(fontPath, points, bold);
         if (!made.primary && reportedMissing_.insert(fontPath).second) {
@@ -127,9 +157,13 @@ const FontLibrary::Faces& FontLibrary::faces(const std::string& fontPath, float 
         }
     }
     if (!made.primary)
-        made.primary = openFallback(points, bold);
+        made.primary = openFallback(points, bold, primaryPath);
     if (!made.primary && reportedMissing_.insert(fallbackRegular_).second) {
         log("font: no fallback font at %s; text is not drawn", fallbackRegular_.c_str());
+    }
+    if (made.primary) {
+        const bool styledBold = (TTF_GetFontStyle(made.primary) & TTF_STYLE_BOLD) != 0;
+        made.descent = outwardDescent(primaryPath, points, styledBold);
     }
     made.cjk = openCjk(points, bold);
     return faces_.emplace(key, made).first->second;
@@ -169,45 +203,63 @@ float FontLibrary::measureWidth(std::string_view text, const std::string& fontPa
 
 float FontLibrary::lineSkip(const std::string& fontPath, float size, bool bold) {
     const Faces& found = faces(fontPath, size, bold);
-    return found.primary ? static_cast<float>(TTF_FontLineSkip(found.primary)) : size * 1.2f;
+    if (!found.primary)
+        return size * 1.2f;
+    return static_cast<float>(
+        std::max(TTF_FontLineSkip(found.primary), TTF_FontAscent(found.primary) + found.descent));
 }
 
 SDL_Surface* FontLibrary::renderLine(std::string_view text, const std::string& fontPath, float size,
-                                     bool bold) {
+                                     bool bold, int* rowsAboveAscent) {
+    if (rowsAboveAscent)
+        *rowsAboveAscent = 0;
     const Faces& found = faces(fontPath, size, bold);
     if (!found.primary || text.empty())
         return nullptr;
-    const std::vector<Run> runs = splitIntoRuns(text, found);
-    int ascent = 0;
-    int descent = 0;
-    int width = 0;
-    for (const Run& run : runs) {
-        ascent = std::max(ascent, TTF_FontAscent(run.font));
-        descent = std::max(descent, -TTF_FontDescent(run.font));
-        int runWidth = 0;
-        if (TTF_SizeUTF8(run.font, run.text.c_str(), &runWidth, nullptr) == 0)
-            width += runWidth;
-    }
-    if (width <= 0 || ascent + descent <= 0)
-        return nullptr;
-    SDL_Surface* line =
-        SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!line)
-        return nullptr;
-    SDL_FillRect(line, nullptr, 0);
-    int x = 0;
+    struct Drawn {
+        SDL_Surface* glyphs;  // null when the run drew nothing
+        int baseline;         // the baseline's row in `glyphs`
+        int width;
+    };
+    std::vector<Drawn> drawn;
     const SDL_Color white{255, 255, 255, 255};
-    for (const Run& run : runs) {
-        int runWidth = 0;
-        TTF_SizeUTF8(run.font, run.text.c_str(), &runWidth, nullptr);
-        if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), white)) {
-            SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
-            SDL_Rect place{x, ascent - TTF_FontAscent(run.font), glyphs->w, glyphs->h};
-            SDL_BlitSurface(glyphs, nullptr, line, &place);
-            SDL_FreeSurface(glyphs);
-        }
-        x += runWidth;
+    int ascent = 0;
+    int baseline = 0;
+    int width = 0;
+    for (const Run& run : splitIntoRuns(text, found)) {
+        Drawn piece{TTF_RenderUTF8_Blended(run.font, run.text.c_str(), white), TTF_FontAscent(run.font), 0};
+        TTF_SizeUTF8(run.font, run.text.c_str(), &piece.width, nullptr);
+        if (piece.glyphs)
+            piece.baseline += rowsAddedAbove(run.font, run.text, *piece.glyphs);
+        ascent = std::max(ascent, TTF_FontAscent(run.font));
+        baseline = std::max(baseline, piece.baseline);
+        width += piece.width;
+        drawn.push_back(piece);
     }
+    // Runs of two fonts share the baseline; the picture reaches down to the deepest glyph.
+    int height = baseline + found.descent;
+    for (const Drawn& piece : drawn) {
+        if (piece.glyphs)
+            height = std::max(height, baseline - piece.baseline + piece.glyphs->h);
+    }
+    SDL_Surface* line = width > 0 && height > 0
+                            ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
+                            : nullptr;
+    if (line)
+        SDL_FillRect(line, nullptr, 0);
+    int x = 0;
+    for (const Drawn& piece : drawn) {
+        if (piece.glyphs && line) {
+            SDL_SetSurfaceBlendMode(piece.glyphs, SDL_BLENDMODE_NONE);
+            SDL_Rect place{x, baseline - piece.baseline, piece.glyphs->w, piece.glyphs->h};
+            SDL_BlitSurface(piece.glyphs, nullptr, line, &place);
+        }
+        if (piece.glyphs)
+            SDL_FreeSurface(piece.glyphs);
+        x += piece.width;
+    }
+    if (line && rowsAboveAscent)
+        *rowsAboveAscent = baseline - ascent;
     return line;
 }
 

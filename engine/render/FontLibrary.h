@@ -32,10 +32,15 @@ public:
 
     // An empty path is the system font. Sizes are in points, one point a pixel.
     float measureWidth(std::string_view text, const std::string& fontPath, float size, bool bold);
+    // The font's own line skip, never less than its ascent and descent in whole pixels, so that
+    // a line box holds everything the font draws inside its stated box.
     float lineSkip(const std::string& fontPath, float size, bool bold);
     // One line in white on transparent (an ARGB8888 surface the caller frees), so the drawing
-    // colour can tint it; null for an empty line or when no font opens at all.
-    SDL_Surface* renderLine(std::string_view text, const std::string& fontPath, float size, bool bold);
+    // colour can tint it; null for an empty line or when no font opens at all. The picture holds
+    // every glyph whole, those that reach past the font's ascent or descent too; its row
+    // `*rowsAboveAscent` is the font's ascent line (0 unless a glyph stands above it).
+    SDL_Surface* renderLine(std::string_view text, const std::string& fontPath, float size, bool bold,
+                            int* rowsAboveAscent = nullptr);
 
     void setFallbackFonts(std::string regular, std::string bold);
     // Tried in order; the first that opens serves every CJK character.
@@ -46,6 +51,7 @@ private:
     struct Faces {
         TTF_Font* primary = nullptr;  // null when not even the fallback opens
         TTF_Font* cjk = nullptr;      // null when no CJK font is installed
+        int descent = 0;              // the primary's descent in whole pixels, rounded outward
     };
     struct Run {
         TTF_Font* font;
@@ -54,7 +60,8 @@ private:
 
     const Faces& faces(const std::string& fontPath, float size, bool bold);
     TTF_Font* open(const std::string& path, int size, bool bold);
-    TTF_Font* openFallback(int size, bool bold);
+    TTF_Font* openFallback(int size, bool bold, std::string& path);
+    int outwardDescent(const std::string& path, int size, bool bold);
     TTF_Font* openCjk(int size, bool bold);
     std::vector<Run> splitIntoRuns(std::string_view text, const Faces& faces) const;
 

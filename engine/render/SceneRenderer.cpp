@@ -65,10 +65,10 @@ SdlTexturePtr makeSoftDot(SDL_Renderer* renderer) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts, Use use)
     : renderer_(renderer),
       fonts_(std::move(fonts)),
-      textures_(renderer),
+      textures_(renderer, use == Use::Frames),
       clipping_(renderer),
       softDot_(makeSoftDot(renderer)) {
     if (!fonts_)
@@ -95,6 +95,7 @@ SceneRenderer::Vec2Screen SceneRenderer::toScreen(const Vec2& world) const {
 void SceneRenderer::drawScene(Node* scene) {
     ++frame_;
     stats_ = {};
+    const std::size_t uploadsBefore = textures_.getUploadCount();
     canvasHeight_ = getCanvasSize().height;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -106,6 +107,7 @@ void SceneRenderer::drawScene(Node* scene) {
     }
     dropUnusedLines();
     textures_.endFrame(frame_);
+    stats_.textureUploads = static_cast<int>(textures_.getUploadCount() - uploadsBefore);
 }
 
 void SceneRenderer::collectScene(Node* scene, CommandList& out) {
@@ -283,11 +285,14 @@ void SceneRenderer::drawLabel(Label* label, const AffineTransform& toWorld) {
     for (const Label::Line& line : label->getLines()) {
         int width = 0;
         int height = 0;
-        SDL_Texture* texture = lineTexture(line.text, font.fontPath, font.fontSize, font.bold, width, height);
+        int above = 0;
+        SDL_Texture* texture =
+            lineTexture(line.text, font.fontPath, font.fontSize, font.bold, width, height, above);
         if (!texture)
             continue;
-        // The line's picture hangs from the top of its line box.
-        const float top = line.origin.y + lineHeight;
+        // The font's ascent line lies at the top of the line box; a glyph that stands above it
+        // reaches out of the box, as the deepest ones reach below it.
+        const float top = line.origin.y + lineHeight + static_cast<float>(above);
         const float x = line.origin.x;
         const Vec2 corners[4] = {toWorld.apply(Vec2(x, top - height)),
                                  toWorld.apply(Vec2(x + width, top - height)),
@@ -543,6 +548,9 @@ bool SceneRenderer::drawUpright(SDL_Texture* texture, const SDL_Vertex vertices[
     if (target.w <= 0 || target.h <= 0)
         return true;
     if (!texture) {
+        // An opaque colour covers what is below whatever the mode: filled unblended, it is a plain
+        // store of pixels instead of a blend of each.
+        SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &target);
         stats_.triangles += 2;
@@ -633,14 +641,14 @@ void SceneRenderer::fillCircle(const Vec2& centre, float radius, const Color4B& 
 // ---- textures -------------------------------------------------------------------------------
 
 SDL_Texture* SceneRenderer::lineTexture(const std::string& text, const std::string& fontPath, float size,
-                                        bool bold, int& width, int& height) {
+                                        bool bold, int& width, int& height, int& above) {
     if (text.empty())
         return nullptr;
     const auto key = std::make_tuple(fontPath, static_cast<int>(std::lround(size * 16)), bold, text);
     auto found = lines_.find(key);
     if (found == lines_.end()) {
         CachedLine line;
-        if (SDL_Surface* surface = fonts_->renderLine(text, fontPath, size, bold)) {
+        if (SDL_Surface* surface = fonts_->renderLine(text, fontPath, size, bold, &line.above)) {
             line.texture = TextureStore::upload(renderer_, surface);
             line.width = surface->w;
             line.height = surface->h;
@@ -653,6 +661,7 @@ SDL_Texture* SceneRenderer::lineTexture(const std::string& text, const std::stri
     found->second.lastFrame = frame_;
     width = found->second.width;
     height = found->second.height;
+    above = found->second.above;
     return found->second.texture.get();
 }
 

@@ -37,7 +37,11 @@ class Texture2D;
 
 class SceneRenderer {
 public:
-    SceneRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts);
+    // Frame after frame (a window, a canvas drawn again and again) pictures drawn stretched are
+    // kept at their drawn size; a renderer of single captures keeps no such copies.
+    enum class Use { Frames, Captures };
+
+    SceneRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts, Use use = Use::Frames);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -55,6 +59,7 @@ public:
     struct FrameStats {
         int triangles = 0;
         int clippingPasses = 0;
+        int textureUploads = 0;
     };
     const FrameStats& getLastFrameStats() const { return stats_; }
 
@@ -90,8 +95,9 @@ private:
     void fillCircle(const Vec2& centre, float radius, const Color4B& color);
     void submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices);
 
+    // `above`: the rows of the picture above the font's ascent line.
     SDL_Texture* lineTexture(const std::string& text, const std::string& fontPath, float size, bool bold,
-                             int& width, int& height);
+                             int& width, int& height, int& above);
     void dropUnusedLines();
 
     struct Vec2Screen {
@@ -118,6 +124,7 @@ private:
         SdlTexturePtr texture;
         int width = 0;
         int height = 0;
+        int above = 0;
         uint64_t lastFrame = 0;
     };
     std::map<std::tuple<std::string, int, bool, std::string>, CachedLine> lines_;

@@ -34,6 +34,9 @@ SDL_Surface* SdlImageDecoder::decode(const std::vector<uint8_t>& bytes, const ch
         log("image: cannot decode %s: %s", origin, IMG_GetError());
         return nullptr;
     }
+    // Most pictures decode as RGBA already: a copy of an atlas would double its memory for a moment.
+    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32)
+        return loaded;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba)

@@ -30,12 +30,31 @@ bool isOpaquePicture(SDL_Surface* surface) {
 
 }  // namespace
 
-TextureStore::TextureStore(SDL_Renderer* renderer) : renderer_(renderer) {
+TextureStore::TextureStore(SDL_Renderer* renderer, bool keepsStretchedCopies)
+    : renderer_(renderer), keepsStretchedCopies_(keepsStretchedCopies) {
     SDL_RendererInfo info{};
     softwareCanvas_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlTexturePtr TextureStore::upload(SDL_Renderer* renderer, SDL_Surface* surface) {
+    // A software canvas's texture is a picture in memory: the pixels are converted straight into
+    // it, so that an atlas is not held a third time on its way. (A window's streaming texture
+    // would keep a copy of its own for good; it takes a converted picture instead.)
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        SdlTexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h));
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (texture && SDL_LockTexture(texture.get(), nullptr, &pixels, &pitch) == 0) {
+            const int converted =
+                SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                                  surface->pitch, SDL_PIXELFORMAT_ARGB8888, pixels, pitch);
+            SDL_UnlockTexture(texture.get());
+            if (converted == 0)
+                return texture;
+        }
+    }
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SdlTexturePtr texture(SDL_CreateTextureFromSurface(renderer, converted ? converted : surface));
     SDL_FreeSurface(converted);
@@ -63,6 +82,7 @@ SDL_Texture* TextureStore::textureOf(Texture2D* texture) {
         log("render: cannot upload texture %s: %s", texture->getPath().c_str(), SDL_GetError());
         return nullptr;
     }
+    ++uploadCount_;
     SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made.get(), SDL_ScaleModeLinear);
     if (isOpaquePicture(surface))
@@ -76,7 +96,7 @@ SDL_Texture* TextureStore::stretchedCopy(SDL_Texture* texture, const SDL_Rect& s
                                          const SDL_FRect& target, SDL_RendererFlip flip, uint64_t frame) {
     // A software canvas blends unscaled copies on its fast path but scaled ones pixel by
     // pixel; a picture drawn at one size frame after frame is stretched once and kept.
-    if (!softwareCanvas_)
+    if (!softwareCanvas_ || !keepsStretchedCopies_)
         return nullptr;
     const int wide = static_cast<int>(std::lround(target.w));
     const int high = static_cast<int>(std::lround(target.h));

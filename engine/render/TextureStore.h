@@ -22,7 +22,9 @@ class Texture2D;
 
 class TextureStore {
 public:
-    explicit TextureStore(SDL_Renderer* renderer);
+    // `keepsStretchedCopies` false: pictures are always drawn scaled as they are (a renderer
+    // that draws single captures, for which the copies would only cost memory).
+    explicit TextureStore(SDL_Renderer* renderer, bool keepsStretchedCopies = true);
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
 
@@ -33,11 +35,13 @@ public:
     // The drawable copy of the texture's decoded picture; null, with one log line per texture,
     // when it has none.
     SDL_Texture* textureOf(Texture2D* texture);
+    // Pictures uploaded so far.
+    std::size_t getUploadCount() const { return uploadCount_; }
     // Every pixel of its picture is opaque: drawn unfaded, it needs no blending.
     bool isOpaque(SDL_Texture* texture) const { return opaque_.count(texture) > 0; }
     // The part `source` of the texture stretched and flipped to the target's size, kept while it
-    // is drawn; null when a plain copy does as well (any canvas but a software one) or the
-    // cache is full.
+    // is drawn; null when a plain copy does as well (any canvas but a software one), the store
+    // keeps no copies or the cache is full.
     SDL_Texture* stretchedCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target,
                                SDL_RendererFlip flip, uint64_t frame);
     // After a frame: drops the copies of pictures that are gone, and stretched copies that the
@@ -49,6 +53,8 @@ private:
 
     SDL_Renderer* renderer_;
     bool softwareCanvas_ = false;
+    bool keepsStretchedCopies_;
+    std::size_t uploadCount_ = 0;
 
     struct Uploaded {
         std::weak_ptr<void> owner;  // the texture's decoded picture; expired when it is gone

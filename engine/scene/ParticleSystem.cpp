@@ -1,6 +1,7 @@
 #include "engine/scene/ParticleSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -17,6 +18,15 @@
 namespace engine {
 
 namespace {
+
+// splitmix64: small, fast and identical everywhere, unlike the standard distributions.
+constexpr uint64_t kGoldenGamma = 0x9E3779B97F4A7C15ull;
+
+uint64_t splitMix(uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
 
 float radians(float degrees) {
     return degrees * std::numbers::pi_v<float> / 180.0f;
@@ -231,12 +241,14 @@ void ParticleSystem::setRandomSeed(uint32_t seed) {
     randomState_ = seed;
 }
 
+uint64_t ParticleSystem::nextSystemSeed() {
+    static std::atomic<uint64_t> systemsMade{0};
+    // Mixed, so that no system's stream is another's a few draws on.
+    return splitMix(DEFAULT_SEED + kGoldenGamma * ++systemsMade);
+}
+
 float ParticleSystem::randomMinus1To1() {
-    // splitmix64: small, fast and identical everywhere, unlike the standard distributions.
-    uint64_t z = (randomState_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
+    const uint64_t z = splitMix(randomState_ += kGoldenGamma);
     const double unit = static_cast<double>(z >> 11) / static_cast<double>(1ull << 53);
     return static_cast<float>(unit * 2.0 - 1.0);
 }

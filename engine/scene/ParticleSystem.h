@@ -189,6 +189,10 @@ private:
     void updateParticle(Particle& particle, float dt);
     // Uniform in -1..1 from the system's own generator: the same on every platform.
     float randomMinus1To1();
+    // Each system its own stream, in the order systems are made, so that systems started
+    // together (the clear scene's confetti, one per colour) do not draw the same particles, and
+    // a run that makes the same systems draws the same particles again.
+    static uint64_t nextSystemSeed();
 
     std::vector<Particle> particles_;
     int totalParticles_ = 0;
@@ -198,7 +202,7 @@ private:
     float elapsed_ = 0;
     float emitCounter_ = 0;
     float emissionRate_ = 0;
-    uint64_t randomState_ = DEFAULT_SEED;
+    uint64_t randomState_ = nextSystemSeed();
 
     Mode mode_ = Mode::GRAVITY;
     PositionType positionType_ = PositionType::FREE;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 
 #include "engine/audio/AudioEngine.h"
@@ -13,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/DrawingView.h"
 #include "engine/platform/FileUtils.h"
@@ -29,6 +31,7 @@
 #include "platform/desktop/GameDelegate.h"
 #include "platform/desktop/PlayStateJson.h"
 #include "platform/desktop/PlayStateReport.h"
+#include "platform/desktop/SimulatedClock.h"
 #include "platform/desktop/StandInJavaSide.h"
 
 namespace desktop {
@@ -65,7 +68,8 @@ bool isReadableFolder(const std::string& dir) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(RunnerOptions options, Sound sound) : options_(std::move(options)), sound_(sound) {}
+DesktopHost::DesktopHost(RunnerOptions options, Sound sound, Time time)
+    : options_(std::move(options)), sound_(sound), time_(time) {}
 
 DesktopHost::~DesktopHost() {
     Director::getInstance()->reset();
@@ -73,7 +77,9 @@ DesktopHost::~DesktopHost() {
     engine::Label::setFontMeasurer(nullptr);
     engine::AudioEngine::getInstance()->setBackend(nullptr);
     Director::getInstance()->setCaptureBackend(nullptr);
+    capture_.reset();
     PlayStateReport::setPlayStateWriter(nullptr);
+    clock_.reset();
 }
 
 std::string DesktopHost::settingsFile(const std::string& dataDir) {
@@ -82,6 +88,11 @@ std::string DesktopHost::settingsFile(const std::string& dataDir) {
 }
 
 bool DesktopHost::setUp(std::string& error) {
+    if (time_ == Time::Simulated && !clock_) {
+        // On a whole second, so that the seconds a script's steps fall in are the same on every run.
+        const int64_t start = options_.startTime ? *options_.startTime : engine::Clock::now();
+        clock_ = std::make_unique<SimulatedClock>(start * 1000);
+    }
     auto* files = FileUtils::getInstance();
     // The engine resolves relative names through its search paths, not the working folder.
     for (std::string* dir : {&options_.dataDir, &options_.writableDir, &options_.shotsDir})
@@ -96,7 +107,8 @@ bool DesktopHost::setUp(std::string& error) {
     }
     // The settings and the Java side come first: the game reads them from its first call on.
     engine::Settings::getInstance()->loadFromFile(settingsFile(options_.dataDir));
-    StandInJavaSide::start(options_.languageTag);
+    if (!StandInJavaSide::start(options_.languageTag, error))
+        return false;
     if (options_.writableDir.empty())
         options_.writableDir = RunnerOptions::defaultWritableDir();
     if (!files->createDirectory(options_.writableDir)) {
@@ -128,7 +140,8 @@ bool DesktopHost::setUp(std::string& error) {
     }
     director->setWinSize(engine::Size(width, height));
     director->setAnimationInterval(FRAME);
-    director->setCaptureBackend(std::make_shared<engine::RendererCaptureBackend>(fonts_));
+    capture_ = std::make_shared<engine::RendererCaptureBackend>(fonts_);
+    director->setCaptureBackend(capture_);
     PlayStateJson::install();
     return true;
 }
@@ -158,6 +171,8 @@ engine::Size DesktopHost::getWinSize() const {
 }
 
 void DesktopHost::frame(float seconds) {
+    if (clock_)
+        clock_->advance(seconds);
     Director::getInstance()->mainLoop(seconds);
 }
 
@@ -212,6 +227,38 @@ void DesktopHost::enterForeground() {
     engine::AudioEngine::getInstance()->resumeAllEffects();
 }
 
+void DesktopHost::quit() {
+    enterBackground();
+}
+
+bool DesktopHost::apply(const InputAction& action) {
+    switch (action.kind) {
+        case InputAction::Kind::Touch:
+            touch(action.phase, action.point);
+            break;
+        case InputAction::Kind::Background:
+            enterBackground();
+            break;
+        case InputAction::Kind::Foreground:
+            enterForeground();
+            break;
+        case InputAction::Kind::Screenshot:
+            writeScreenshot(shotPath(timestampedShotName()));
+            break;
+        case InputAction::Kind::Quit:
+            quit();
+            return false;
+    }
+    return true;
+}
+
+std::string DesktopHost::timestampedShotName() {
+    const std::tm date = engine::Clock::localDate(engine::Clock::now());
+    char name[64];
+    std::strftime(name, sizeof(name), "screenshot-%Y%m%d-%H%M%S.png", &date);
+    return name;
+}
+
 std::string DesktopHost::shotPath(const std::string& name) const {
     if (!name.empty() && name.front() == '/')
         return name;
@@ -221,8 +268,7 @@ std::string DesktopHost::shotPath(const std::string& name) const {
 }
 
 bool DesktopHost::writeScreenshot(const std::string& path) {
-    engine::RendererCaptureBackend capture(fonts_);
-    if (!capture.capture(getWinSize(), path)) {
+    if (!capture_ || !capture_->capture(getWinSize(), path)) {
         engine::log("desktop: could not write the screenshot %s", path.c_str());
         return false;
     }

@@ -1,11 +1,11 @@
 // escape: the desktop player. A window of the chosen size (default 720x1280, a phone's 9:16,
 // shrunk to fit the screen), the mouse as one finger, focus lost and regained as the app going
-// to the background and returning, F12 for a screenshot in the shots folder.
+// to the background and returning, F12 for a screenshot in the shots folder. Closing the window
+// sends the game to the background before the program ends, as a phone does with a stopped app.
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <ctime>
 #include <iostream>
 #include <memory>
 
@@ -17,13 +17,6 @@
 #include "platform/desktop/RunnerOptions.h"
 
 namespace {
-
-std::string screenshotName() {
-    const std::time_t now = std::time(nullptr);
-    char name[64];
-    std::strftime(name, sizeof(name), "screenshot-%Y%m%d-%H%M%S.png", std::localtime(&now));
-    return name;
-}
 
 // The window's size on this screen: the scene's size, scaled down to fit, never up.
 void fitToScreen(int& width, int& height) {
@@ -53,7 +46,8 @@ int main(int argc, char** argv) {
     }
 
     // The game and its sound go before SDL does.
-    auto game = std::make_unique<desktop::DesktopHost>(options, desktop::DesktopHost::Sound::Device);
+    auto game = std::make_unique<desktop::DesktopHost>(options, desktop::DesktopHost::Sound::Device,
+                                                       desktop::DesktopHost::Time::Real);
     desktop::DesktopHost& host = *game;
     std::string error;
     if (!host.setUp(error) || !host.start(error)) {
@@ -97,27 +91,16 @@ int main(int argc, char** argv) {
         bool running = true;
         while (running && !director->hasEnded()) {
             SDL_Event event;
-            while (SDL_PollEvent(&event)) {
+            while (running && SDL_PollEvent(&event)) {
                 for (const desktop::InputAction& action : input.translate(event)) {
-                    switch (action.kind) {
-                        case desktop::InputAction::Kind::Touch:
-                            host.touch(action.phase, action.point);
-                            break;
-                        case desktop::InputAction::Kind::Background:
-                            host.enterBackground();
-                            break;
-                        case desktop::InputAction::Kind::Foreground:
-                            host.enterForeground();
-                            break;
-                        case desktop::InputAction::Kind::Screenshot:
-                            host.writeScreenshot(host.shotPath(screenshotName()));
-                            break;
-                        case desktop::InputAction::Kind::Quit:
-                            running = false;
-                            break;
+                    if (!host.apply(action)) {
+                        running = false;
+                        break;
                     }
                 }
             }
+            if (!running)
+                break;
             const Uint64 now = SDL_GetTicks64();
             // A long stall (a dragged window) counts as one slow frame, not as a jump in time.
             const float seconds = std::clamp(static_cast<float>(now - last) / 1000.0f, 0.0f, 0.1f);
@@ -129,6 +112,8 @@ int main(int argc, char** argv) {
             if (spent < 16)
                 SDL_Delay(static_cast<Uint32>(16 - spent));
         }
+        // The game may also have ended itself; either way it leaves through the background.
+        host.quit();
         director->setFrameRenderer(nullptr);
     }
     game.reset();

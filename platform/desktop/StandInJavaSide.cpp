@@ -7,7 +7,7 @@
 
 namespace desktop {
 
-bool StandInJavaSide::start(const std::string& languageTag) {
+bool StandInJavaSide::start(const std::string& languageTag, std::string& error) {
     if (engine::JniHelper::getJavaVM())
         return true;
     const std::vector<std::string> options = {
@@ -18,10 +18,7 @@ bool StandInJavaSide::start(const std::string& languageTag) {
         "-Xrs",
     };
     if (!engine::JniHelper::createEmbeddedJavaVM(options)) {
-        engine::log(
-            "desktop: the stand-in Java side did not start (%s); bridge calls answer as if "
-            "their Java methods were missing",
-            ESCAPE_STANDINS_JAR);
+        error = "no Java side: the Java VM for the stand-ins (" ESCAPE_STANDINS_JAR ") did not start";
         return false;
     }
     engine::log("desktop: the stand-in Java side is running (%s)", ESCAPE_STANDINS_JAR);

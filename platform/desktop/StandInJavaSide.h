@@ -9,9 +9,10 @@ namespace desktop {
 
 class StandInJavaSide {
 public:
-    // False, with one log line, when the JVM cannot start: the bridges then give the answers
-    // they give for a missing method.
-    static bool start(const std::string& languageTag);
+    // False, with `error` saying why, when the JVM cannot start. The programs then stop: without
+    // a Java side the game's bridges would take their missing-method roads, some of which stop
+    // the process by design, so nothing they showed would be what a phone shows.
+    static bool start(const std::string& languageTag, std::string& error);
 };
 
 }  // namespace desktop

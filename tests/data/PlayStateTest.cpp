@@ -196,6 +196,21 @@ TEST_F(PlayStateTest, TheFlagListingIsInNumericOrderWhateverTheKeys) {
     }
 }
 
+// A flag file written by another hand may hold values other than true: each line gives the value
+// read as an int, as the getters read it.
+TEST_F(PlayStateTest, TheFlagListingGivesEachFlagsValueReadAsAnInt) {
+    const ValueMap stored{{"1", Value(false)},      {"2", Value(5)},    {"3", Value("7")},
+                          {"4", Value("x")},        {"5", Value(2.9)},  {"6", Value(-2)},
+                          {"7", Value(ValueMap{})}, {"8", Value(true)}, {"10", Value("12abc")}};
+    std::filesystem::create_directories(std::filesystem::path(savePath("flagData.plist")).parent_path());
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeToFile(stored, savePath("flagData.plist")));
+    data().loadFlagData();
+    testing_support::LogCapture capture;
+    data().setEnableFlag(9);
+    EXPECT_EQ(lastFlagListing(capture), (std::vector<std::string>{"1:0", "2:5", "3:7", "4:0", "5:2", "6:-2",
+                                                                  "7:0", "8:1", "9:1", "10:12"}));
+}
+
 TEST_F(PlayStateTest, FlagListsStopAtTheFirstUnsetFlag) {
     data().setEnableFlag(5);
     data().setEnableFlag(7);

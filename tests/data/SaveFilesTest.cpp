@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -256,4 +259,43 @@ TEST_F(SaveFilesTest, UnsafeTitleKeyWritesNothing) {
     EXPECT_FALSE(
         std::filesystem::exists(std::filesystem::path(writable_).parent_path().parent_path() / "Escape"));
     EXPECT_FALSE(std::filesystem::exists(writable_ + "Titles"));
+}
+
+// Writes killed before their rename leave temporaries beside the saves. Starting a game, new or
+// continued, sweeps the whole save folder, the title records' included; names that only look
+// alike and a write still holding its lock stay.
+TEST_F(SaveFilesTest, StartingAGameSweepsWhatKilledSavesLeftInTheSaveFolder) {
+    const char* saves[] = {"itemData.plist",       "flagData.plist",      "releasedHintData.plist",
+                           "minigameData.plist",   "otherFlagData.plist", "recordData.plist",
+                           "titleRecordData.plist"};
+    struct Road {
+        const char* name;
+        void (*start)(DataManager&);
+    };
+    const Road roads[] = {
+        {"CONTINUE", [](DataManager& play) { play.loadAllData(); }},
+        {"START", [](DataManager& play) { play.resetAllData(true); }},
+    };
+    for (const Road& road : roads) {
+        std::filesystem::remove_all(dataDir());
+        for (const char* save : saves)
+            writeText(dataDir() + "." + save + ".tmp-Kil1ed", "half a save");
+        const std::vector<std::string> kept = {
+            dataDir() + ".flagData.plist.tmp-Kil1e", dataDir() + ".flagData.plist.tmp-Kil-ed",
+            dataDir() + "flagData.plist.tmp-Kil1ed", dataDir() + "..tmp-Kil1ed",
+            dataDir() + ".itemData.plist.tmp-Busy12"};
+        for (const std::string& path : kept)
+            writeText(path, "not ours to remove");
+        const int busy = ::open(kept.back().c_str(), O_RDONLY);
+        ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
+        testing_support::LogCapture capture;
+        road.start(data());
+        ::close(busy);
+        for (const char* save : saves)
+            EXPECT_FALSE(exists(dataDir() + "." + save + ".tmp-Kil1ed")) << road.name << " " << save;
+        for (const std::string& path : kept)
+            EXPECT_TRUE(exists(path)) << road.name << " " << path;
+        EXPECT_EQ(capture.count("left by a write that did not finish"), 7) << road.name;
+    }
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ValueHelper.h"
+#include "engine/platform/Plist.h"
+#include "tests/support/NestingBound.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -113,4 +117,25 @@ TEST(ValueHelperKeys, PresenceNotValue) {
     EXPECT_FALSE(ValueHelper::isExistsKey(intMap, 1));
     EXPECT_TRUE(ValueHelper::isContainsValue({Value("a"), Value(2)}, Value(2)));
     EXPECT_FALSE(ValueHelper::isContainsValue({}, Value()));
+}
+
+// A tree as deep as the property-list reader allows is dumped and compared on a small stack.
+TEST(ValueHelperDepth, ATreeAtTheBoundIsDumpedAndComparedOnASmallStack) {
+    const auto tree =
+        engine::Plist::parse(testing_support::nestedPlistDocument(testing_support::kNestingBound));
+    ASSERT_TRUE(tree.has_value());
+    const Value same = *tree;
+    testing_support::runOnStackOf(testing_support::kSmallStackBytes, [&tree, &same] {
+        const std::string dump = ValueHelper::getDumpString(*tree, 0);
+        EXPECT_EQ(
+            dump.rfind("MAP(2){\n\"leaf\": INTEGER(1),\n\"next\": VECTOR(2)(\n    STRING(level 2),\n", 0),
+            0u);
+        // The level at 256 is dumped at depth 255: its contents at 255 units, its closing line at 254.
+        const std::string innermost = std::string(4 * 254, ' ') + "\"next\": VECTOR(1)(\n" +
+                                      std::string(4 * 255, ' ') + "STRING(level 256),\n" +
+                                      std::string(4 * 254, ' ') + "),\n";
+        EXPECT_NE(dump.find(innermost), std::string::npos);
+        EXPECT_EQ(dump.size() - dump.rfind("},\n"), 3u) << "the root's closing line ends the dump";
+        EXPECT_TRUE(ValueHelper::isEqual(*tree, same));
+    });
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
+#include <optional>
 
 #include "platform/desktop/RunnerOptions.h"
 #include "platform/desktop/RunnerScript.h"
@@ -163,6 +165,8 @@ TEST(RunnerOptions, RefusesWhatItCannotUse) {
         {"dpi not a number", {"--script", "s", "--dpi", "high"}, true},
         {"option without a value", {"--script"}, true},
         {"unknown option", {"--script", "s", "--fast", "1"}, true},
+        {"player given a start time", {"--start-time", "1000"}, false},
+        {"start time not a time", {"--script", "s", "--start-time", "noon"}, true},
     };
     for (const Case& c : cases) {
         RunnerOptions options;
@@ -170,6 +174,55 @@ TEST(RunnerOptions, RefusesWhatItCannotUse) {
         EXPECT_FALSE(result.ok) << c.name;
         EXPECT_FALSE(result.error.empty()) << c.name;
     }
+}
+
+// The runner's clock may start at a chosen time, so that dates in title data can be tried.
+TEST(RunnerOptions, TheStartTimeIsEpochSecondsOrALocalDate) {
+    auto local = [](int year, int month, int day, int hour, int minute, int second) {
+        std::tm date{};
+        date.tm_year = year - 1900;
+        date.tm_mon = month - 1;
+        date.tm_mday = day;
+        date.tm_hour = hour;
+        date.tm_min = minute;
+        date.tm_sec = second;
+        date.tm_isdst = -1;
+        return static_cast<int64_t>(std::mktime(&date));
+    };
+    struct Case {
+        const char* text;
+        std::optional<int64_t> seconds;
+    };
+    const Case cases[] = {
+        {"1000000000", 1'000'000'000},
+        {"0", 0},
+        {"2030-01-02", local(2030, 1, 2, 0, 0, 0)},
+        {"2024-02-29T18:05", local(2024, 2, 29, 18, 5, 0)},
+        {"2017-05-30T23:59:59", local(2017, 5, 30, 23, 59, 59)},
+        {"-1", std::nullopt},
+        {"253402300800", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"2023-02-29", std::nullopt},
+        {"2024-13-01", std::nullopt},
+        {"2024-04-31", std::nullopt},
+        {"2024-01-01T24:00", std::nullopt},
+        {"2024-01-01T10:60", std::nullopt},
+        {"2024-01-01 10:00", std::nullopt},
+        {"2024-1-01", std::nullopt},
+        {"1969-12-31", std::nullopt},
+        {"2024-01-01T10:00:00Z", std::nullopt},
+        {"12ab", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RunnerOptions::parseStartTime(c.text), c.seconds) << "\"" << c.text << "\"";
+
+    RunnerOptions options;
+    ASSERT_TRUE(options.parse({"--script", "s", "--start-time", "2030-01-02"}, true).ok);
+    EXPECT_EQ(options.startTime, local(2030, 1, 2, 0, 0, 0));
+    RunnerOptions unset;
+    ASSERT_TRUE(unset.parse({"--script", "s"}, true).ok);
+    EXPECT_FALSE(unset.startTime.has_value()) << "the real time at start";
 }
 
 }  // namespace

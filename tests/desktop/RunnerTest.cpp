@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 
 #include "Classes/DataManager.h"
@@ -61,9 +63,10 @@ protected:
         int exitCode;
         std::string output;
     };
-    // Runs the real program, both output streams together.
-    Outcome runProgram(const std::string& arguments) const {
-        const std::string command = std::string(ESCAPE_RUNNER_PATH) + " " + arguments + " 2>&1";
+    // Runs the real program, both output streams together; `environment` comes before it
+    // ("NAME=VALUE ...").
+    Outcome runProgram(const std::string& arguments, const std::string& environment = "") const {
+        const std::string command = environment + " " + ESCAPE_RUNNER_PATH + " " + arguments + " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         std::string output;
         std::array<char, 512> buffer{};
@@ -77,7 +80,7 @@ protected:
 };
 
 TEST_F(RunnerTest, EveryCommandDrivesTheDemoScene) {
-    DesktopHost host(options(), DesktopHost::Sound::Recorded);
+    DesktopHost host(options(), DesktopHost::Sound::Recorded, DesktopHost::Time::Simulated);
     std::string error;
     ASSERT_TRUE(host.setUp(error)) << error;
     ASSERT_TRUE(host.start(error)) << error;
@@ -129,7 +132,7 @@ TEST_F(RunnerTest, EveryCommandDrivesTheDemoScene) {
 }
 
 TEST_F(RunnerTest, ATapOnANodeThatIsNotShownFailsWithItsLine) {
-    DesktopHost host(options(), DesktopHost::Sound::Recorded);
+    DesktopHost host(options(), DesktopHost::Sound::Recorded, DesktopHost::Time::Simulated);
     std::string error;
     ASSERT_TRUE(host.setUp(error) && host.start(error)) << error;
     engine::Director::getInstance()->getRunningScene()->getChildByName("door")->setVisible(false);
@@ -190,10 +193,64 @@ TEST_F(RunnerTest, TheProgramRunsAScriptAndFailsOnABadLineWithItsNumber) {
     EXPECT_NE(usage.output.find("usage:"), std::string::npos) << usage.output;
 }
 
+// Without a Java side the game's bridges would take their missing-method roads, one of which
+// (the cloud bridge's set-up) stops the process by design: the runner says so and stops first.
+TEST_F(RunnerTest, WithoutAJavaVMTheRunnerSaysSoAndStops) {
+    // The demo title, the runner's default: a game, whose launch reaches the bridges.
+    const std::string arguments =
+        "--writable " + (folder_ / "w").string() + " --script " + writeScript("wait 10\nstate\n");
+    const Outcome withJava = runProgram(arguments);
+    ASSERT_EQ(withJava.exitCode, 0) << withJava.output;
+    // An option the Java VM does not know keeps it from starting.
+    const Outcome outcome = runProgram(arguments, "JAVA_TOOL_OPTIONS=-XX:+EscapeNoSuchOption");
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
+    EXPECT_NE(outcome.output.find("escape-runner: no Java side: the Java VM for the stand-ins"),
+              std::string::npos)
+        << outcome.output;
+    EXPECT_EQ(outcome.output.find("{\"scenes\""), std::string::npos) << "no line of the script ran\n"
+                                                                     << outcome.output;
+}
+
+// The runner's clock moves with the frames it steps, from a whole second: a script shows the same
+// play state and the same pictures on every run, the clear scene's play time among them.
+TEST_F(RunnerTest, TheDemoPlaythroughIsTheSameOnEveryRun) {
+    std::vector<std::string> firstStates;
+    std::map<std::string, std::string> firstShots;
+    for (int run = 0; run < 3; ++run) {
+        const std::string name = "run" + std::to_string(run);
+        const Outcome outcome = runProgram("--writable " + (folder_ / (name + "-w")).string() + " --shots " +
+                                           (folder_ / (name + "-s")).string() + " --size 360x640 --script " +
+                                           ESCAPE_DEMO_PLAYTHROUGH);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+        std::vector<std::string> states;
+        std::istringstream lines(outcome.output);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("{\"scenes\"", 0) == 0)
+                states.push_back(line);
+        }
+        std::map<std::string, std::string> shots;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_ / (name + "-s"))) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            shots[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(file), {});
+        }
+        if (run == 0) {
+            ASSERT_FALSE(states.empty());
+            ASSERT_FALSE(shots.empty());
+            firstStates = states;
+            firstShots = shots;
+            continue;
+        }
+        EXPECT_EQ(states, firstStates) << "run " << run + 1;
+        ASSERT_EQ(shots.size(), firstShots.size()) << "run " << run + 1;
+        for (const auto& [file, bytes] : shots)
+            EXPECT_TRUE(bytes == firstShots[file]) << file << " differs in run " << run + 1;
+    }
+}
+
 TEST_F(RunnerTest, AMissingDataFolderIsRefused) {
     auto bad = options();
     bad.dataDir = (folder_ / "no-data").string();
-    DesktopHost host(bad, DesktopHost::Sound::Recorded);
+    DesktopHost host(bad, DesktopHost::Sound::Recorded, DesktopHost::Time::Simulated);
     std::string error;
     EXPECT_FALSE(host.setUp(error));
     EXPECT_NE(error.find("no-data"), std::string::npos);
@@ -219,7 +276,7 @@ TEST_F(RunnerTest, AnUnreadableDataFolderIsRefusedAtStart) {
         ::close(pipeEnds[0]);
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(3);
-        DesktopHost host(locked, DesktopHost::Sound::Recorded);
+        DesktopHost host(locked, DesktopHost::Sound::Recorded, DesktopHost::Time::Simulated);
         std::string error;
         const bool setUp = host.setUp(error);
         const ssize_t written = ::write(pipeEnds[1], error.data(), error.size());
@@ -248,7 +305,7 @@ std::vector<std::string> filesBelow(const std::filesystem::path& folder) {
 }
 
 TEST_F(RunnerTest, TheStateLineReportsThePlayState) {
-    DesktopHost host(options(), DesktopHost::Sound::Recorded);
+    DesktopHost host(options(), DesktopHost::Sound::Recorded, DesktopHost::Time::Simulated);
     std::string error;
     ASSERT_TRUE(host.setUp(error) && host.start(error)) << error;
     DataManager* state = DataManager::sharedManager();
@@ -296,7 +353,7 @@ TEST_F(RunnerTest, TheStateLineReportsThePlayState) {
 }
 
 TEST_F(RunnerTest, TheHostStartsWithTheStandInJavaSideAndTheSettings) {
-    DesktopHost host(options(), DesktopHost::Sound::Recorded);
+    DesktopHost host(options(), DesktopHost::Sound::Recorded, DesktopHost::Time::Simulated);
     std::string error;
     ASSERT_TRUE(host.setUp(error)) << error;
     ASSERT_NE(engine::JniHelper::getJavaVM(), nullptr);

@@ -119,6 +119,18 @@ TEST_F(ParticleSystemTest, SameSeedAndFramesGiveTheSameParticles) {
     EXPECT_TRUE(differs);
 }
 
+TEST_F(ParticleSystemTest, SystemsMadeTogetherDrawParticlesOfTheirOwn) {
+    // The clear scene starts one system a colour from one file: alike, they would lie on top of
+    // one another and show only the last colour.
+    RefPtr<ParticleSystemQuad> first(ParticleSystemQuad::create("fire.plist"));
+    RefPtr<ParticleSystemQuad> second(ParticleSystemQuad::create("fire.plist"));
+    run(*first, 45);
+    run(*second, 45);
+    ASSERT_GT(first->getParticleCount(), 0);
+    ASSERT_GT(second->getParticleCount(), 0);
+    EXPECT_FALSE(first->getParticles()[0].position == second->getParticles()[0].position);
+}
+
 TEST_F(ParticleSystemTest, EmitsAtItsRateUpToItsTotal) {
     ParticleSystemQuad* fire = ParticleSystemQuad::create("fire.plist");
     ASSERT_NE(fire, nullptr);

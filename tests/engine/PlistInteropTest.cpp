@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -56,11 +58,15 @@ ValueMap sample() {
         {"negative", Value(-42)},
         {"largest", Value(9223372036854775807LL)},
         {"smallest", Value(-9223372036854775807LL - 1)},
+        {"past the largest", Value(uint64_t{1} << 63)},
+        {"largest unsigned", Value(std::numeric_limits<uint64_t>::max())},
         {"epoch", Value(4102444800LL)},
         {"real", Value(0.1)},
         {"whole real", Value(2.0)},
         {"big real", Value(1e300)},
         {"negative real", Value(-2.5e-7)},
+        {"infinity", Value(std::numeric_limits<double>::infinity())},
+        {"negative infinity", Value(-std::numeric_limits<double>::infinity())},
         {"yes", Value(true)},
         {"no", Value(false)},
         {"list", Value(ValueVector{Value(1), Value("2"), Value(3.5), Value(false), Value(ValueVector{}),
@@ -109,7 +115,11 @@ TEST(PlistInterop, PlistlibReadsWhatWeWriteOfAnyText) {
         {"carriage return", "a\rb", R"("a\rb")"},
         {"invalid UTF-8", "a\xFF", R"("a\ufffd")"},
         {"surrogate", "\xED\xB0\x80", R"("\ufffd\ufffd\ufffd")"},
-        {"U+FFFE", "\xEF\xBF\xBE", R"("\ufffd\ufffd\ufffd")"},
+        {"U+FFFE", "\xEF\xBF\xBE", R"("\ufffd")"},
+        {"U+FFFF between letters",
+         "a\xEF\xBF\xBF"
+         "b",
+         R"("a\ufffdb")"},
     };
     for (const Case& c : cases) {
         testing_support::TemporaryFolder folder;

@@ -129,6 +129,92 @@ TEST(PlistRead, RealsReadAsFromChars) {
     }
 }
 
+// Integers from the smallest int64 to 2^64 - 1 read exactly, as plistlib and libplist read them;
+// those past either end read as that end with a line naming the file and the key. None loses
+// the file.
+TEST(PlistRead, IntegersAcrossSixtyFourBitsNeverLoseTheFile) {
+    struct Case {
+        const char* text;
+        Value expected;
+        bool logged;
+    };
+    const uint64_t largest = std::numeric_limits<uint64_t>::max();
+    const Case cases[] = {
+        {"9223372036854775807", Value(std::numeric_limits<long long>::max()), false},
+        {"9223372036854775808", Value(uint64_t{1} << 63), false},
+        {"18446744073709551615", Value(largest), false},
+        {"0xFFFFFFFFFFFFFFFF", Value(largest), false},
+        {"+18446744073709551615", Value(largest), false},
+        {"-9223372036854775808", Value(std::numeric_limits<long long>::min()), false},
+        {"18446744073709551616", Value(largest), true},
+        {"99999999999999999999999999", Value(largest), true},
+        {"0x10000000000000000", Value(largest), true},
+        {"-9223372036854775809", Value(std::numeric_limits<long long>::min()), true},
+        {"-99999999999999999999999999", Value(std::numeric_limits<long long>::min()), true},
+    };
+    for (const Case& c : cases) {
+        testing_support::LogCapture log;
+        const auto parsed = Plist::parse(document(std::string("<dict><key>count</key><integer>") + c.text +
+                                                  "</integer><key>kept</key><true/></dict>"),
+                                         "numbers.plist");
+        ASSERT_TRUE(parsed.has_value()) << c.text;
+        EXPECT_EQ((*parsed)["count"], c.expected) << c.text << ": got " << parsed->getDescription();
+        EXPECT_EQ((*parsed)["kept"], Value(true)) << c.text;
+        EXPECT_EQ(log.contains("Plist: numbers.plist: the integer \"" + std::string(c.text) +
+                               "\" of the key \"count\" lies past 64 bits; read as " + c.expected.asString()),
+                  c.logged)
+            << c.text;
+        EXPECT_EQ(log.lines().size(), c.logged ? 1u : 0u) << c.text;
+    }
+    testing_support::LogCapture log;
+    const auto inList =
+        Plist::parse(document("<array><integer>18446744073709551616</integer></array>"), "list.plist");
+    ASSERT_TRUE(inList.has_value());
+    EXPECT_EQ(inList->at(0), Value(largest));
+    EXPECT_TRUE(
+        log.contains("Plist: list.plist: the integer \"18446744073709551616\" in the root array lies past 64 "
+                     "bits; read as 18446744073709551615"));
+    const Value written = roundTrip(*inList);
+    EXPECT_EQ(written, Value(ValueVector{Value(largest)})) << "an unsigned value is written as its digits";
+}
+
+// A real past the range of a double reads as an infinity, one below it as a zero, each with its
+// sign, as plistlib, libplist and Value::asDouble read the same text.
+TEST(PlistRead, RealsPastTheRangeOfADoubleReadAsTheirTextDoes) {
+    struct Case {
+        const char* text;
+        double expected;
+    };
+    const double infinity = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"1e309", infinity},
+        {"-1e400", -infinity},
+        {"+1e400", infinity},
+        {"123456789e301", infinity},
+        {"0.0000000001e319", infinity},
+        {"1e99999999999999999999999", infinity},
+        {"1e-400", 0.0},
+        {"-1e-400", -0.0},
+        {"100e-326", 0.0},
+        {"-0.00001e-320", -0.0},
+        {"1e-99999999999999999999999", 0.0},
+        {"2e-324", 0.0},
+        {"3e-324", std::numeric_limits<double>::denorm_min()},
+        {"1.7976931348623157e308", std::numeric_limits<double>::max()},
+        {"-0.0", -0.0},
+        {"-0", -0.0},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = Plist::parse(document(std::string("<array><real>") + c.text + "</real></array>"));
+        ASSERT_TRUE(parsed.has_value()) << c.text;
+        const double read = parsed->at(0).asDouble();
+        EXPECT_EQ(std::memcmp(&read, &c.expected, sizeof read), 0) << c.text << " read as " << read;
+        const double asText = Value(c.text).asDouble();
+        EXPECT_EQ(std::memcmp(&read, &asText, sizeof read), 0)
+            << c.text << ": the reader and Value::asDouble disagree (" << read << ", " << asText << ")";
+    }
+}
+
 TEST(PlistRead, DictionaryStructure) {
     const auto parsed = Plist::parse(document(R"(<dict>
         <!-- comments are skipped -->
@@ -190,7 +276,6 @@ TEST(PlistRead, MalformedInputIsRefusedWithALogLine) {
         {"value without a key", document("<dict><integer>1</integer></dict>")},
         {"integer that is text", document("<array><integer>12abc</integer></array>")},
         {"empty integer", document("<array><integer/></array>")},
-        {"integer out of range", document("<array><integer>9223372036854775808</integer></array>")},
         {"real that is text", document("<array><real>fast</real></array>")},
         {"mismatched tags", document("<dict><key>a</key><string>x</dict></string>")},
         {"nested without end", document(repeated("<array>", 100000) + repeated("</array>", 100000))},
@@ -238,6 +323,8 @@ TEST(PlistWrite, RoundTripsEveryKind) {
         {"smallest integer", Value(std::numeric_limits<long long>::min()),
          Value(std::numeric_limits<long long>::min())},
         {"unsigned", Value(4000000000u), Value(4000000000LL)},
+        {"unsigned past the largest int64", Value(std::numeric_limits<uint64_t>::max()),
+         Value(std::numeric_limits<uint64_t>::max())},
         {"byte", Value(static_cast<unsigned char>(200)), Value(200)},
         {"double", Value(0.1), Value(0.1)},
         {"double with no fraction", Value(2.0), Value(2.0)},
@@ -284,8 +371,12 @@ TEST(PlistWrite, WhatXmlCannotCarryIsWrittenAsTheReplacementCharacter) {
         {"a cut sequence at the end", "a\xE3\x81", "a" + r + r, 2},
         {"an overlong form", "\xC0\xAF", r + r, 2},
         {"a surrogate", "\xED\xA0\x80", r + r + r, 3},
-        {"U+FFFE", "\xEF\xBF\xBE", r + r + r, 3},
-        {"U+FFFF", "\xEF\xBF\xBF", r + r + r, 3},
+        {"U+FFFE, one character", "\xEF\xBF\xBE", r, 1},
+        {"U+FFFF between letters",
+         "a\xEF\xBF\xBF"
+         "b",
+         "a" + r + "b", 1},
+        {"U+FFFE cut short", "\xEF\xBF", r + r, 2},
         {"past U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r, 4},
         {"the last code points that fit", "\xEF\xBF\xBD\xF4\x8F\xBF\xBF\xC2\x85",
          "\xEF\xBF\xBD\xF4\x8F\xBF\xBF\xC2\x85", 0},

@@ -84,6 +84,9 @@ TEST(ValueConversion, EveryKindToEveryScalar) {
         {"zero", Value(0), 0, 0, false, "0"},
         {"epoch past 2038", Value(4102444800LL), 4102444800LL, 4102444800.0, true, "4102444800"},
         {"unsigned", Value(4000000000u), 4000000000LL, 4000000000.0, true, "4000000000"},
+        {"unsigned past the largest int64", Value(std::numeric_limits<uint64_t>::max()),
+         std::numeric_limits<int64_t>::max(), 18446744073709551615.0, true, "18446744073709551615"},
+        {"unsigned zero", Value(uint64_t{0}), 0, 0, false, "0"},
         {"float", Value(2.5f), 2, 2.5, true, "2.5"},
         {"double truncates toward zero", Value(-3.75), -3, -3.75, true, "-3.75"},
         {"not a number", Value(std::nan("")), 0, std::nan(""), true, "nan"},
@@ -114,10 +117,15 @@ TEST(ValueConversion, WideNumbersClampToInt) {
         int expected;
     };
     const Case cases[] = {
-        {Value(4102444800LL), 2147483647}, {Value(-4102444800LL), -2147483647 - 1},
-        {Value(1e30), 2147483647},         {Value(-1e30), -2147483647 - 1},
-        {Value(4000000000u), 2147483647},  {Value("-99999999999999999999999"), -2147483647 - 1},
-        {Value(2147483647), 2147483647},   {Value(-2147483647 - 1), -2147483647 - 1},
+        {Value(4102444800LL), 2147483647},
+        {Value(-4102444800LL), -2147483647 - 1},
+        {Value(1e30), 2147483647},
+        {Value(-1e30), -2147483647 - 1},
+        {Value(4000000000u), 2147483647},
+        {Value("-99999999999999999999999"), -2147483647 - 1},
+        {Value(uint64_t{1} << 63), 2147483647},
+        {Value(2147483647), 2147483647},
+        {Value(-2147483647 - 1), -2147483647 - 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.value.asInt(), c.expected) << c.value.getDescription();
@@ -144,6 +152,11 @@ TEST(ValueKinds, ByteAndUnsignedAreKindsOfTheirOwn) {
     EXPECT_FALSE(Value("1").isNumber());
     EXPECT_FALSE(Value(1u) == Value(1));
     EXPECT_TRUE(Value(1u) == Value(1u));
+    EXPECT_EQ(Value(std::numeric_limits<uint64_t>::max()).getType(), Value::Type::UNSIGNED);
+    EXPECT_TRUE(Value(std::numeric_limits<uint64_t>::max()) == Value(18446744073709551615ull));
+    EXPECT_FALSE(Value(std::numeric_limits<uint64_t>::max()) ==
+                 Value(std::numeric_limits<uint64_t>::max() - 1))
+        << "the whole 64 bits are kept";
 }
 
 TEST(ValueCollections, WrongKindsReadAsEmptyAndMutableAccessConverts) {
@@ -180,6 +193,8 @@ TEST(ValueDescription, IsOneLineOfJson) {
         {"null", Value(), "null"},
         {"booleans", Value(ValueVector{Value(true), Value(false)}), "[true, false]"},
         {"integers", Value(ValueVector{Value(-1), Value(4102444800LL), Value(7u)}), "[-1, 4102444800, 7]"},
+        {"unsigned past the largest int64", Value(std::numeric_limits<uint64_t>::max()),
+         "18446744073709551615"},
         {"reals keep a point", Value(ValueVector{Value(2.0), Value(0.25f), Value(1e300)}),
          "[2.0, 0.25, 1e+300]"},
         {"non-finite reals as text", Value(ValueVector{Value(std::nan("")), Value(-HUGE_VAL)}),
@@ -321,6 +336,44 @@ TEST(ValueMapOrder, BehavesAsAnOrderedMapUnderRandomSteps) {
             [](const auto& a, const auto& b) { return a.first == b.first && a.second == b.second; }))
             << "step " << step;
     }
+}
+
+// An insertion may take its value from the same map, as with std::map, although making the new
+// entry moves the one the value was taken from: by one place, or to a new block when the map
+// grows.
+TEST(ValueMapInsertion, AValueTakenFromTheSameMapIsTheOneStored) {
+    struct Case {
+        const char* name;
+        void (*insert)(ValueMap&);
+    };
+    const Case cases[] = {
+        {"map[a] = map[c]", [](ValueMap& map) { map["a"] = map["c"]; }},
+        {"map[a] = map.at(c)", [](ValueMap& map) { map["a"] = map.at("c"); }},
+        {"insert_or_assign", [](ValueMap& map) { map.insert_or_assign("a", map.at("c")); }},
+        {"try_emplace", [](ValueMap& map) { map.try_emplace("a", map.at("c")); }},
+        {"emplace", [](ValueMap& map) { map.emplace("a", map["c"]); }},
+        {"insert",
+         [](ValueMap& map) {
+             map.insert({"a", map.at("c")});
+         }},
+    };
+    const Value c(ValueMap{{"text", Value("the value of c, long enough to live on the heap")},
+                           {"list", Value(ValueVector{Value(1), Value(ValueVector{Value(2)})})}});
+    for (const Case& each : cases) {
+        for (const bool grows : {true, false}) {
+            ValueMap map{{"b", Value("the value of b, long enough to live on the heap")}, {"c", c}};
+            if (!grows)
+                map.reserve(8);
+            each.insert(map);
+            EXPECT_EQ(map.size(), 3u) << each.name;
+            EXPECT_EQ(engine::valueAt(map, "a"), c) << each.name << (grows ? ", the map growing" : "");
+            EXPECT_EQ(engine::valueAt(map, "c"), c) << each.name << (grows ? ", the map growing" : "");
+        }
+    }
+    ValueMap moved{{"b", Value(1)}, {"c", c}};
+    moved["a"] = std::move(moved["c"]);
+    EXPECT_EQ(engine::valueAt(moved, "a"), c) << "a value moved from the same map";
+    EXPECT_EQ(moved.size(), 3u);
 }
 
 TEST(ValueMapOrder, EntriesInAnyOrderKeepTheLaterOfTwoEqualKeys) {

@@ -4,7 +4,8 @@
   plist_dump_check.py PLIST_DUMP FIXTURE_FOLDER
 
 Every fixture that plistlib reads must dump as JSON equal to plistlib's tree (dates as their
-ISO text with "Z", data as base64); every fixture it refuses, and a missing file, must make
+ISO text with "Z", data as base64, reals that are not finite as the texts "inf", "-inf" and
+"nan", zeros with their sign); every fixture it refuses, and a missing file, must make
 plist-dump exit 2 with a message.
 """
 import base64
@@ -26,6 +27,8 @@ def as_json_tree(value):
         return value.strftime("%Y-%m-%dT%H:%M:%SZ")
     if isinstance(value, bytes):
         return base64.b64encode(value).decode("ascii")
+    if isinstance(value, float) and not math.isfinite(value):
+        return "nan" if math.isnan(value) else "inf" if value > 0 else "-inf"
     return value
 
 
@@ -39,7 +42,8 @@ def same(a, b):
     if isinstance(a, list):
         return len(a) == len(b) and all(same(x, y) for x, y in zip(a, b))
     if isinstance(a, float) or isinstance(b, float):
-        return isinstance(a, float) and isinstance(b, float) and (a == b or math.isnan(a) and math.isnan(b))
+        return (isinstance(a, float) and isinstance(b, float) and a == b
+                and math.copysign(1, a) == math.copysign(1, b))
     return a == b
 
 

@@ -26,6 +26,7 @@ const Target kTargets[] = {
     {"particle", fuzz::particleTarget, {"fuzz/regressions/particle", "fixtures/particles"}},
     {"play_state", fuzz::playStateTarget, {"fuzz/regressions/play_state", "fixtures/plist"}},
     {"zip", fuzz::zipTarget, {"fuzz/regressions/zip"}},
+    {"view", fuzz::viewTarget, {"fuzz/regressions/view", "fixtures/title/sources"}},
 };
 
 void PrintTo(const Target& target, std::ostream* out) {

@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "tests/render/RenderFixture.h"
 
 namespace {
@@ -52,6 +53,51 @@ TEST_F(RendererCaptureBackendTest, TheCaptureIsAPngOfTheWindowShowingTheRunningS
     EXPECT_EQ(outside[0], 0);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(read);
+}
+
+// A run writes many captures of the same scene: its pictures are uploaded by the first alone,
+// and a capture at a new window size still draws them.
+TEST_F(RendererCaptureBackendTest, CapturesOfOneRunUploadEachPictureOnce) {
+    auto* director = engine::Director::getInstance();
+    const auto capture = std::make_shared<engine::RendererCaptureBackend>(fonts_);
+    director->setCaptureBackend(capture);
+    const std::string picture =
+        writePicture("green.png", 8, 8, [](int, int) { return engine::Color4B(20, 200, 40, 255); });
+    auto* scene = engine::Scene::create();
+    auto* sprite = engine::Sprite::create(picture);
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(50, 50);
+    // Drawn stretched, as a room's pictures are at a small window.
+    sprite->setScale(4);
+    scene->addChild(sprite);
+    app_->runScene(scene);
+
+    struct Shot {
+        const char* name;
+        engine::Size window;
+        int uploads;
+    };
+    const Shot shots[] = {
+        {"the first capture", engine::Size(WIDTH, HEIGHT), 1},
+        {"a second one", engine::Size(WIDTH, HEIGHT), 0},
+        {"a third one", engine::Size(WIDTH, HEIGHT), 0},
+        {"one at another size", engine::Size(100, 120), 1},
+    };
+    for (const Shot& shot : shots) {
+        const std::string path = folder() + shot.name + std::string(".png");
+        ASSERT_TRUE(capture->capture(shot.window, path)) << shot.name;
+        EXPECT_EQ(capture->getLastFrameStats().textureUploads, shot.uploads) << shot.name;
+        SDL_Surface* read = IMG_Load(path.c_str());
+        ASSERT_NE(read, nullptr) << shot.name;
+        EXPECT_EQ(read->w, static_cast<int>(shot.window.width)) << shot.name;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
+        // Near the stretched sprite's right edge, 50 points up from the bottom; and past it.
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + (rgba->h - 50) * rgba->pitch;
+        EXPECT_EQ(row[64 * 4 + 1], 200) << shot.name;
+        EXPECT_EQ(row[70 * 4 + 1], 0) << shot.name;
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(read);
+    }
 }
 
 TEST_F(RendererCaptureBackendTest, AnUnwritablePlaceReportsFalse) {

@@ -19,5 +19,7 @@ void particleTarget(const uint8_t* data, std::size_t size);
 void playStateTarget(const uint8_t* data, std::size_t size);
 // The zip reader: these bytes as an archive, each entry read to a bound; on the runner's stack.
 void zipTarget(const uint8_t* data, std::size_t size);
+// The room view: these bytes as the played title's description files, its views built and tapped.
+void viewTarget(const uint8_t* data, std::size_t size);
 
 }  // namespace fuzz
