@@ -46,6 +46,13 @@ void writeWav(const std::filesystem::path& path, int sampleRate, int frames) {
     }
 }
 
+std::size_t openFileCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
 class SdlMixerAudioBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -124,6 +131,22 @@ TEST_F(SdlMixerAudioBackendTest, MissingOrEmptyFilesPlayNothingAndSaySo) {
     std::ofstream(folder_ / "broken.wav") << "not a sound";
     EXPECT_EQ(mixer_->playEffect("broken.wav", false, 1, 0, 1), 0u);
     EXPECT_TRUE(log.contains("broken.wav"));
+}
+
+TEST_F(SdlMixerAudioBackendTest, ABrokenEffectPlayedAgainAndAgainLeavesNoFileOpen) {
+    // Each play tries the file anew: a few bytes of no known kind, a longer such file, an empty one.
+    const struct Case {
+        const char* file;
+        const char* content;
+    } cases[] = {
+        {"short.wav", "noise"}, {"unknown.wav", "not a sound, but longer than a header"}, {"empty.wav", ""}};
+    for (const Case& c : cases) {
+        std::ofstream(folder_ / c.file) << c.content;
+        const std::size_t before = openFileCount();
+        for (int play = 0; play < 20; ++play)
+            EXPECT_EQ(mixer_->playEffect(c.file, false, 1, 0, 1), 0u) << c.file;
+        EXPECT_EQ(openFileCount(), before) << c.file;
+    }
 }
 
 TEST(SdlMixerAudioBackendResample, InterpolatesBetweenFrames) {

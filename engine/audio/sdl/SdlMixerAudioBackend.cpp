@@ -152,7 +152,12 @@ Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& file, float pitch) 
         std::string path = resolve(file, "effect");
         if (path.empty())
             return nullptr;
-        Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
+        // The file is closed here, not by the mixer: SDL_mixer 2.6 leaves a file shorter than a
+        // sound's header open when it fails to load one, a descriptor lost on every play.
+        SDL_RWops* source = SDL_RWFromFile(path.c_str(), "rb");
+        Mix_Chunk* loaded = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
+        if (source)
+            SDL_RWclose(source);
         if (!loaded) {
             log("audio: cannot play effect %s: %s", file.c_str(), Mix_GetError());
             return nullptr;
