@@ -91,13 +91,33 @@ void AnimateLayer::addEventListner() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
+// A step's actions in the groups that run one after another; the actions of a group run
+// together on different nodes.
+struct AnimateLayer::StepGroups {
+    std::vector<engine::FiniteTimeAction*> appear;
+    std::vector<engine::FiniteTimeAction*> fadeOut;
+    std::vector<engine::FiniteTimeAction*> remove;
+};
+
 void AnimateLayer::showAnimateImage() {
     const int step = stepIndex;
     // A record without "images" still runs one empty step, so that its creator hears the end.
     const int stepCount = std::max<int>(1, static_cast<int>(images.size()));
-    const float d = getDuration();
-    const engine::Vec2 center = rect.origin;
+    const std::vector<std::string> pictureNames = stepPictureNames(step);
 
+    // A step whose pictures are all missing still lasts as long as the others.
+    StepGroups groups;
+    groups.appear.push_back(engine::DelayTime::create(getDuration()));
+    if (whiteBack && step == 0)
+        addWhiteBack(groups);
+    if (!imagesRemove.empty())
+        fadeOutChildrenNamedForStep(step, groups);
+    for (const std::string& name : pictureNames)
+        addPicture(name, groups);
+    runAction(stepSequence(step, stepCount, groups));
+}
+
+std::vector<std::string> AnimateLayer::stepPictureNames(int step) const {
     std::vector<std::string> pictureNames;
     for (const engine::Value& name : entryOf(images, step).asValueVector())
         pictureNames.push_back(name.asString());
@@ -106,78 +126,83 @@ void AnimateLayer::showAnimateImage() {
             DataManager::sharedManager()->getEnableFlagWithFlagID(extra["flag"].asInt()))
             pictureNames.push_back(extra["name"].asString());
     }
+    return pictureNames;
+}
 
-    // A step whose pictures are all missing still lasts as long as the others.
-    std::vector<engine::FiniteTimeAction*> appear{engine::DelayTime::create(d)};
-    std::vector<engine::FiniteTimeAction*> fadeOut;
-    std::vector<engine::FiniteTimeAction*> remove;
+void AnimateLayer::addWhiteBack(StepGroups& groups) {
+    auto* back = engine::Sprite::create();
+    back->setTextureRect(engine::Rect(0, 0, rect.size.width, rect.size.height));
+    back->setColor(kWhiteBackColor);
+    back->setOpacity(0);
+    back->setPosition(rect.origin);
+    addChild(back);
+    groups.appear.push_back(engine::TargetedAction::create(back, engine::FadeIn::create(getDuration())));
+}
 
-    if (whiteBack && step == 0) {
-        auto* back = engine::Sprite::create();
-        back->setTextureRect(engine::Rect(0, 0, rect.size.width, rect.size.height));
-        back->setColor(kWhiteBackColor);
-        back->setOpacity(0);
-        back->setPosition(center);
-        addChild(back);
-        appear.push_back(engine::TargetedAction::create(back, engine::FadeIn::create(d)));
-    }
-
-    if (!imagesRemove.empty()) {
-        for (const engine::Value& childName : entryOf(imagesRemove, step).asValueVector()) {
-            if (!node)
-                continue;
-            const std::string name = childName.asString();
+void AnimateLayer::fadeOutChildrenNamedForStep(int step, StepGroups& groups) {
+    if (!node)
+        return;
+    for (const engine::Value& childName : entryOf(imagesRemove, step).asValueVector()) {
+        const std::string name = childName.asString();
+        engine::log("リム%s", name.c_str());
+        engine::Node* child = node->getChildByName(name);
+        if (!fullScreen && child) {
             engine::log("リム%s", name.c_str());
-            engine::Node* child = node->getChildByName(name);
-            if (!fullScreen && child) {
-                engine::log("リム%s", name.c_str());
-                appear.push_back(engine::TargetedAction::create(child, engine::FadeOut::create(d)));
-            }
+            groups.appear.push_back(
+                engine::TargetedAction::create(child, engine::FadeOut::create(getDuration())));
         }
     }
+}
 
-    for (const std::string& name : pictureNames) {
-        auto* picture = engine::Sprite::createWithSpriteFrameName(name);
-        if (!picture)
-            continue;
-        picture->setPosition(center);
-        const float width = picture->getContentSize().width;
-        if (width > 0)
-            picture->setScale(rect.size.width / width);
-        picture->setOpacity(0);
-        addChild(picture);
-        appear.push_back(engine::TargetedAction::create(picture, engine::FadeIn::create(d)));
-        if (!fullScreen)
-            fadeOut.push_back(engine::TargetedAction::create(picture, engine::FadeOut::create(d)));
-        remove.push_back(engine::TargetedAction::create(picture, engine::RemoveSelf::create()));
-    }
+void AnimateLayer::addPicture(const std::string& name, StepGroups& groups) {
+    auto* picture = engine::Sprite::createWithSpriteFrameName(name);
+    if (!picture)
+        return;
+    picture->setPosition(rect.origin);
+    const float width = picture->getContentSize().width;
+    if (width > 0)
+        picture->setScale(rect.size.width / width);
+    picture->setOpacity(0);
+    addChild(picture);
+    const float d = getDuration();
+    groups.appear.push_back(engine::TargetedAction::create(picture, engine::FadeIn::create(d)));
+    if (!fullScreen)
+        groups.fadeOut.push_back(engine::TargetedAction::create(picture, engine::FadeOut::create(d)));
+    groups.remove.push_back(engine::TargetedAction::create(picture, engine::RemoveSelf::create()));
+}
 
+engine::FiniteTimeAction* AnimateLayer::stepSequence(int step, int stepCount, const StepGroups& groups) {
     std::vector<engine::FiniteTimeAction*> steps;
     if (!ses.empty()) {
         steps.push_back(engine::CallFunc::create([this, step] { playSound(step); }));
     }
-    steps.push_back(together(appear));
+    steps.push_back(together(groups.appear));
     steps.push_back(engine::DelayTime::create(kHoldSeconds));
-    steps.push_back(engine::CallFunc::create([this, stepCount] {
-        ++stepIndex;
-        if (stepIndex < stepCount)
-            showAnimateImage();
-    }));
-    if (!fadeOut.empty()) {
+    steps.push_back(engine::CallFunc::create([this, stepCount] { startNextStep(stepCount); }));
+    if (!groups.fadeOut.empty()) {
         if (step + 1 < stepCount)
-            steps.push_back(together(fadeOut));
-        steps.push_back(together(remove));
+            steps.push_back(together(groups.fadeOut));
+        steps.push_back(together(groups.remove));
     }
-    steps.push_back(engine::CallFunc::create([this, stepCount] {
-        if (stepIndex != stepCount)
-            return;
-        if (static_cast<int>(ses.size()) == stepCount + 1)
-            playSound(stepCount);
-        if (finishCallback)
-            finishCallback(this);
-        removeFromParent();
-    }));
-    runAction(engine::Sequence::create(steps));
+    steps.push_back(engine::CallFunc::create([this, stepCount] { finishAfterLastStep(stepCount); }));
+    return engine::Sequence::create(steps);
+}
+
+// The next step starts while this one's pictures fade out.
+void AnimateLayer::startNextStep(int stepCount) {
+    ++stepIndex;
+    if (stepIndex < stepCount)
+        showAnimateImage();
+}
+
+void AnimateLayer::finishAfterLastStep(int stepCount) {
+    if (stepIndex != stepCount)
+        return;
+    if (static_cast<int>(ses.size()) == stepCount + 1)
+        playSound(stepCount);
+    if (finishCallback)
+        finishCallback(this);
+    removeFromParent();
 }
 
 void AnimateLayer::playSound(int entry) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
@@ -12,8 +14,9 @@
 #include "engine/scene/LayerColor.h"
 
 namespace engine {
+class FiniteTimeAction;
 class Node;
-}
+}  // namespace engine
 
 class AnimateLayer : public engine::LayerColor {
 public:
@@ -55,5 +58,16 @@ protected:
     int stepIndex = 0;
 
 private:
+    struct StepGroups;
+
+    std::vector<std::string> stepPictureNames(int step) const;
+    // The light-grey back, which fades in with the first step and stays to the end.
+    void addWhiteBack(StepGroups& groups);
+    // The target's children that "images_remove" names for the step.
+    void fadeOutChildrenNamedForStep(int step, StepGroups& groups);
+    void addPicture(const std::string& name, StepGroups& groups);
+    engine::FiniteTimeAction* stepSequence(int step, int stepCount, const StepGroups& groups);
+    void startNextStep(int stepCount);
+    void finishAfterLastStep(int stepCount);
     void playSound(int entry);
 };

@@ -4,6 +4,7 @@
 
 #include "AdConstants.h"
 #include "AdfurikunNativeManager.h"
+#include "ApplicationEvents.h"
 #include "BannerBridge.h"
 #include "CorporationScene.h"
 #include "FireBaseBridge.h"
@@ -105,11 +106,11 @@ void AppDelegate::requestAds() {
 void AppDelegate::applicationDidEnterBackground() {
     auto* director = engine::Director::getInstance();
     director->stopAnimation();
-    director->getEventDispatcher()->dispatchCustomEvent(kDidEnterBackgroundEvent);
+    director->getEventDispatcher()->dispatchCustomEvent(ApplicationEvents::kDidEnterBackgroundEvent);
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     auto* director = engine::Director::getInstance();
     director->startAnimation();
-    director->getEventDispatcher()->dispatchCustomEvent(kWillEnterForegroundEvent);
+    director->getEventDispatcher()->dispatchCustomEvent(ApplicationEvents::kWillEnterForegroundEvent);
 }

@@ -6,9 +6,6 @@
 
 class AppDelegate : public engine::Application {
 public:
-    static constexpr const char* kDidEnterBackgroundEvent = "didenterforeground";
-    static constexpr const char* kWillEnterForegroundEvent = "willenterforeground";
-
     AppDelegate() = default;
     ~AppDelegate() override;
 

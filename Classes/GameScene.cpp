@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "AdConstants.h"
-#include "AppDelegate.h"
+#include "ApplicationEvents.h"
 #include "BannerBridge.h"
 #include "Common.h"
 #include "DataManager.h"
@@ -171,7 +171,7 @@ void GameScene::addNotification() {
             underMenu->reloadArrows();
         }
     });
-    bind(AppDelegate::kWillEnterForegroundEvent, [this](engine::EventCustom*) {
+    bind(ApplicationEvents::kWillEnterForegroundEvent, [this](engine::EventCustom*) {
         if (foregroundReturns % kInterstitialEveryReturns == 0)
             scheduleOnce([this](float elapsed) { showIS(elapsed); }, kInterstitialDelay, kInterstitialKey);
         ++foregroundReturns;
@@ -183,10 +183,10 @@ void GameScene::addNotification() {
     // The play time listens beyond the scene's running state: a menu over the scene must not let
     // the time in the background count as play.
     backgroundListener = dispatcher->addCustomEventListener(
-        AppDelegate::kDidEnterBackgroundEvent,
+        ApplicationEvents::kDidEnterBackgroundEvent,
         [](engine::EventCustom*) { DataManager::sharedManager()->record(RecordTypeStop); });
     foregroundListener = dispatcher->addCustomEventListener(
-        AppDelegate::kWillEnterForegroundEvent,
+        ApplicationEvents::kWillEnterForegroundEvent,
         [](engine::EventCustom*) { DataManager::sharedManager()->record(RecordTypeStart); });
 }
 

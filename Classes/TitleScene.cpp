@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AdConstants.h"
+#include "ApplicationEvents.h"
 #include "Common.h"
 #include "ConfirmAlertLayer.h"
 #include "DataManager.h"
@@ -197,11 +198,12 @@ void TitleScene::showInfoLayer() {
 }
 
 void TitleScene::addNotification() {
-    auto* listener = engine::EventListenerCustom::create("willenterforeground", [this](engine::EventCustom*) {
-        // One repeat at interval 0: the interstitial is asked for twice, a frame apart.
-        schedule([this](float elapsed) { showIS(elapsed); }, 0, 1, kInterstitialDelay, kInterstitialKey);
-        engine::log("タイトルシーンにおけるバックグラウンドでの通知");
-    });
+    auto* listener = engine::EventListenerCustom::create(
+        ApplicationEvents::kWillEnterForegroundEvent, [this](engine::EventCustom*) {
+            // One repeat at interval 0: the interstitial is asked for twice, a frame apart.
+            schedule([this](float elapsed) { showIS(elapsed); }, 0, 1, kInterstitialDelay, kInterstitialKey);
+            engine::log("タイトルシーンにおけるバックグラウンドでの通知");
+        });
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 

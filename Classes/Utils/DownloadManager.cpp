@@ -1,6 +1,6 @@
 #include "DownloadManager.h"
 
-#include "HttpAccessManager.h"
+#include "TransferBounds.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/scene/Director.h"
@@ -30,7 +30,7 @@ void DownloadManager::startDownload(const std::string& url, engine::Downloader::
                                     engine::Downloader::ErrorHandler onError) {
     reportUnfinished("replaced by a newer download");
 
-    downloader = std::make_unique<engine::Downloader>(HttpAccessManager::transferLimits());
+    downloader = std::make_unique<engine::Downloader>(TransferBounds::transferLimits());
 
     auto ended = std::make_shared<bool>(false);
     downloader->onDataTaskSuccess = [ended, onSuccess = std::move(onSuccess)](

@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "DownloadManager.h"
+#include "TransferBounds.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
@@ -26,14 +27,12 @@
 #include "engine/network/HttpResponse.h"
 #include "engine/network/ZipReader.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Settings.h"
 #include "engine/scene/Director.h"
 
 using engine::AsyncTaskPool;
 
 namespace {
 
-constexpr uint64_t kDefaultUnzipMaxBytes = uint64_t{1} << 30;
 // On the HTTP road an entry goes to the I/O queue in pieces of this size, and reading ahead of
 // the queue waits once this much is queued but not yet written: no entry is held whole.
 constexpr std::size_t kWritePieceBytes = 256u << 10;
@@ -368,7 +367,7 @@ std::shared_ptr<UnzipJob> startUnzip(const std::string& outputDir) {
     HttpAccessManager::postNotification("httpsunzip");
     auto job = std::make_shared<UnzipJob>();
     job->outputDir = asFolder(outputDir);
-    job->budget = HttpAccessManager::unzipMaxBytes();
+    job->budget = TransferBounds::unzipMaxBytes();
     engine::FileUtils& files = *engine::FileUtils::getInstance();
     if (!files.isDirectoryExist(job->outputDir)) {
         engine::log("出力先がないので、生成しておきます。%s", job->outputDir.c_str());
@@ -377,28 +376,7 @@ std::shared_ptr<UnzipJob> startUnzip(const std::string& outputDir) {
     return job;
 }
 
-uint64_t settingNumber(const char* key, uint64_t fallback) {
-    const std::string text = engine::Settings::getInstance()->getString(key);
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
-    return text.empty() || *end != '\0' || value == 0 ? fallback : value;
-}
-
 }  // namespace
-
-uint64_t HttpAccessManager::unzipMaxBytes() {
-    return settingNumber(kUnzipMaxBytesKey, kDefaultUnzipMaxBytes);
-}
-
-engine::TransferLimits HttpAccessManager::transferLimits() {
-    engine::TransferLimits limits;
-    limits.connectTimeoutSeconds = static_cast<long>(
-        settingNumber(kConnectTimeoutKey, static_cast<uint64_t>(limits.connectTimeoutSeconds)));
-    limits.stallTimeoutSeconds =
-        static_cast<long>(settingNumber(kStallTimeoutKey, static_cast<uint64_t>(limits.stallTimeoutSeconds)));
-    limits.maxBodyBytes = unzipMaxBytes();
-    return limits;
-}
 
 bool HttpAccessManager::isSafeEntryName(const std::string& name) {
     if (name.empty() || name.front() == '/')
@@ -435,7 +413,7 @@ void HttpAccessManager::createHttpRequest(const std::string& url, const std::str
     auto* request = new engine::HttpRequest();
     request->setUrl(url);
     request->setRequestType(engine::HttpRequest::Type::GET);
-    request->setLimits(transferLimits());
+    request->setLimits(TransferBounds::transferLimits());
     request->setResponseCallback([done, outputDir](engine::HttpClient*, engine::HttpResponse* response) {
         const bool succeeded = response && response->isSucceed();
         engine::log("ダウンロードの成功有無を確認%d", succeeded ? 1 : 0);

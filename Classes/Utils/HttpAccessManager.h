@@ -5,13 +5,11 @@
 // that is a link makes the report false; nothing is ever written outside the folder.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "engine/network/CurlTransfer.h"
 
 namespace engine {
 class HttpResponse;
@@ -20,12 +18,6 @@ class HttpResponse;
 class HttpAccessManager {
 public:
     using Completion = std::function<void(bool ok)>;
-
-    // Settings: the largest archive accepted and the most it may unpack to, in bytes; how long
-    // a connection may take to open and a transfer may stall, in seconds.
-    static constexpr const char* kUnzipMaxBytesKey = "UnzipMaxBytes";
-    static constexpr const char* kConnectTimeoutKey = "HttpConnectTimeoutSeconds";
-    static constexpr const char* kStallTimeoutKey = "HttpStallTimeoutSeconds";
 
     static void downloadZip(const std::string& url, const std::string& outputDir, Completion done);
     static void downloadZipp(const std::string& url, const std::string& outputDir, Completion done);
@@ -45,7 +37,4 @@ public:
     // Whether an archive entry of this name may be written under the output folder: not
     // absolute, no ".." part, no backslash, no drive letter, no NUL.
     static bool isSafeEntryName(const std::string& name);
-    static uint64_t unzipMaxBytes();
-    // The limits of every transfer of this road, from the settings.
-    static engine::TransferLimits transferLimits();
 };

@@ -420,7 +420,7 @@ PlistReadResult FileUtils::readPlist(const std::string& path, Value::Type expect
         result.status = PlistStatus::Unreadable;
         return result;
     }
-    std::optional<Value> value = Plist::parseInPlace(std::move(bytes), full);
+    std::optional<Value> value = Plist::parse(bytes, full);
     if (!value) {
         result.status = PlistStatus::Unreadable;
         return result;

@@ -7,6 +7,7 @@
 // sorted; a character XML 1.0 cannot carry in a text (NUL and other control characters, U+FFFE,
 // U+FFFF) and each byte that is not UTF-8 is written as one U+FFFD with a log line, so that any
 // reader can read what it writes. Neither reading nor writing costs a call per level of nesting.
+// The reader is PlistReader.cpp, the writer PlistWriter.cpp.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +23,9 @@ class Plist {
 public:
     // The root value, or nothing (with a log line naming `origin`) when the bytes are not a
     // well-formed property list whose root is a dict or an array, hold a NUL character, or nest
-    // deeper than 256.
+    // deeper than 256. The bytes are read where they lie (UTF-16 once converted), never written
+    // into and never past their end.
     static std::optional<Value> parse(std::string_view bytes, std::string_view origin = "plist");
-    // The same, parsing inside the given bytes instead of a copy of them.
-    static std::optional<Value> parseInPlace(std::string bytes, std::string_view origin = "plist");
 
     // A complete XML property list document for a map or vector root (anything else is written
     // as an empty dict). Null values are left out of dicts and written as empty texts in arrays,

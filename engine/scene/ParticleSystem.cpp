@@ -50,6 +50,17 @@ Color4F colour(const ValueMap& dictionary, const std::string& prefix) {
                    number(dictionary, prefix + "Blue"), number(dictionary, prefix + "Alpha"));
 }
 
+ParticleSystem::PositionType positionTypeOf(int fileValue) {
+    switch (fileValue) {
+        case 1:
+            return ParticleSystem::PositionType::RELATIVE;
+        case 2:
+            return ParticleSystem::PositionType::GROUPED;
+        default:
+            return ParticleSystem::PositionType::FREE;
+    }
+}
+
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
@@ -88,7 +99,16 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
     }
     if (!initWithTotalParticles(valueAt(dictionary, "maxParticles").asInt()))
         return false;
+    readDurationAndBlend(dictionary);
+    readColours(dictionary);
+    readParameters(dictionary);
+    readEmitter(dictionary);
+    readEmissionRate(dictionary);
+    readTexture(dictionary, folder);
+    return true;
+}
 
+void ParticleSystem::readDurationAndBlend(const ValueMap& dictionary) {
     // A file without a duration emits for ever rather than not at all.
     duration_ = valueAt(dictionary, "duration").isNull() ? DURATION_INFINITY : number(dictionary, "duration");
     for (auto [key, blend] :
@@ -96,12 +116,16 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
         if (valueAt(dictionary, key).isNumber())
             *blend = valueAt(dictionary, key).asInt();
     }
+}
 
+void ParticleSystem::readColours(const ValueMap& dictionary) {
     startColor_ = colour(dictionary, "startColor");
     startColorVar_ = colour(dictionary, "startColorVariance");
     endColor_ = colour(dictionary, "finishColor");
     endColorVar_ = colour(dictionary, "finishColorVariance");
+}
 
+void ParticleSystem::readParameters(const ValueMap& dictionary) {
     struct NumberKey {
         const char* key;
         float ParticleSystem::*member;
@@ -135,7 +159,9 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
     };
     for (const NumberKey& entry : numberKeys)
         this->*entry.member = number(dictionary, entry.key);
+}
 
+void ParticleSystem::readEmitter(const ValueMap& dictionary) {
     // The emitter's own place in the file becomes its position; callers usually move it.
     setPosition(Vec2(number(dictionary, "sourcePositionx"), number(dictionary, "sourcePositiony")));
     posVar_ =
@@ -143,31 +169,23 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
     gravity_ = Vec2(number(dictionary, "gravityx"), number(dictionary, "gravityy"));
     mode_ = valueAt(dictionary, "emitterType").asInt() == 1 ? Mode::RADIUS : Mode::GRAVITY;
     rotationIsDir_ = valueAt(dictionary, "rotationIsDir").asBool();
+    positionType_ = positionTypeOf(valueAt(dictionary, "positionType").asInt());
+}
 
-    switch (valueAt(dictionary, "positionType").asInt()) {
-        case 1:
-            positionType_ = PositionType::RELATIVE;
-            break;
-        case 2:
-            positionType_ = PositionType::GROUPED;
-            break;
-        default:
-            positionType_ = PositionType::FREE;
-            break;
-    }
-
+void ParticleSystem::readEmissionRate(const ValueMap& dictionary) {
     if (!valueAt(dictionary, "emissionRate").isNull()) {
         emissionRate_ = number(dictionary, "emissionRate");
     } else {
         emissionRate_ = life_ > 0 ? static_cast<float>(totalParticles_) / life_ : 0;
     }
+}
 
+void ParticleSystem::readTexture(const ValueMap& dictionary, const std::string& folder) {
     const std::string texture = valueAt(dictionary, "textureFileName").asString();
     textureFileName_ =
         texture.empty() ? std::string() : (texture.front() == '/' ? texture : folder + texture);
     embeddedTexture_ = !valueAt(dictionary, "textureImageData").asString().empty();
     loadTexture(dictionary);
-    return true;
 }
 
 Texture2D* ParticleSystem::namedTexture() const {

@@ -182,6 +182,14 @@ public:
 private:
     // The requested total within the limit.
     int boundedTotal(int requested) const;
+    // The steps of reading a particle description, in the order they depend on each other:
+    // the emission rate falls back on the life read before it.
+    void readDurationAndBlend(const ValueMap& dictionary);
+    void readColours(const ValueMap& dictionary);
+    void readParameters(const ValueMap& dictionary);
+    void readEmitter(const ValueMap& dictionary);
+    void readEmissionRate(const ValueMap& dictionary);
+    void readTexture(const ValueMap& dictionary, const std::string& folder);
     Texture2D* namedTexture() const;
     void loadTexture(const ValueMap& dictionary);
     void addParticle();

@@ -54,7 +54,6 @@ TEST(NestingBound, ATreeAtTheBoundIsWalkedOnASmallStack) {
         const auto read = Plist::parse(document, "deep.plist");
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(depthOf(*read), kNestingBound);
-        EXPECT_EQ(Plist::parseInPlace(document), read);
 
         const std::string written = Plist::serialize(*read);
         EXPECT_EQ(Plist::parse(written), read) << "what is written reads back as it was";

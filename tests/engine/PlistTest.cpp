@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/Plist.h"
@@ -36,6 +38,13 @@ std::string repeated(const std::string& text, int times) {
 
 Value roundTrip(const Value& value) {
     return Plist::parse(Plist::serialize(value)).value_or(Value("unreadable"));
+}
+
+// The bytes read where they lie, in a longer buffer whose next bytes would change the answer if
+// they were read: "<" and them make a whole document, a document and them has text after its root.
+std::optional<Value> parseInsideLongerBytes(const std::string& bytes) {
+    const std::string longer = bytes + "array/>";
+    return Plist::parse(std::string_view(longer).substr(0, bytes.size()));
 }
 
 }  // namespace
@@ -524,16 +533,16 @@ TEST(PlistRead, UTF16WithAByteOrderMarkAndInPlaceParsing) {
     const auto parsed = Plist::parse(bytes);
     ASSERT_TRUE(parsed.has_value());
     EXPECT_EQ((*parsed)["k\u00E9"], Value("\u65E5"));
-    EXPECT_EQ(Plist::parseInPlace(bytes), parsed);
+    EXPECT_EQ(parseInsideLongerBytes(bytes), parsed);
 
     const std::string plain =
         document("<dict><key>a</key><array><integer>1</integer><string>x</string></array></dict>");
-    EXPECT_EQ(Plist::parseInPlace(plain), Plist::parse(plain));
-    EXPECT_FALSE(Plist::parseInPlace(plain.substr(0, 40)).has_value());
+    EXPECT_EQ(parseInsideLongerBytes(plain), Plist::parse(plain));
+    EXPECT_FALSE(parseInsideLongerBytes(plain.substr(0, 40)).has_value());
 }
 
-// The copying and the in-place reader answer the same for every input, NUL characters included.
-TEST(PlistRead, BothReadersAnswerTheSame) {
+// Bytes read where they lie answer the same whatever follows them, NUL characters included.
+TEST(PlistRead, BytesInsideALongerBufferAnswerAsAlone) {
     std::string utf16Nul = "\xFF\xFE";
     for (char c : std::string("<plist><array><string>a\0b</string></array></plist>", 50)) {
         utf16Nul += c;
@@ -554,7 +563,7 @@ TEST(PlistRead, BothReadersAnswerTheSame) {
     };
     for (const std::string& bytes : cases) {
         const auto copied = Plist::parse(bytes);
-        EXPECT_EQ(Plist::parseInPlace(bytes), copied) << testing::PrintToString(bytes);
+        EXPECT_EQ(parseInsideLongerBytes(bytes), copied) << testing::PrintToString(bytes);
         if (bytes.find('\0') != std::string::npos) {
             testing_support::LogCapture log;
             EXPECT_FALSE(Plist::parse(bytes, "nul.plist").has_value()) << testing::PrintToString(bytes);

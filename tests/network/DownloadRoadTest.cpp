@@ -11,6 +11,7 @@
 #include "DownloadManager.h"
 #include "HttpAccessManager.h"
 #include "NetworkFixture.h"
+#include "TransferBounds.h"
 #include "engine/base/Value.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
@@ -90,7 +91,7 @@ TEST_F(DownloadRoadTest, BothRoadsAnswerOnceForEachKindOfResponse) {
 }
 
 TEST_F(DownloadRoadTest, StalledTransferFailsAfterTheStallTime) {
-    engine::Settings::getInstance()->set(HttpAccessManager::kStallTimeoutKey, "1");
+    engine::Settings::getInstance()->set(TransferBounds::kStallTimeoutKey, "1");
     for (Download road : {HttpAccessManager::downloadZip, HttpAccessManager::downloadZipp}) {
         const Completion completion = download(road, server().url("stall", "nested.zip"));
         EXPECT_EQ(completion.count(), 1);
@@ -99,7 +100,7 @@ TEST_F(DownloadRoadTest, StalledTransferFailsAfterTheStallTime) {
 }
 
 TEST_F(DownloadRoadTest, ArchiveLargerThanTheBoundIsNotDownloaded) {
-    engine::Settings::getInstance()->set(HttpAccessManager::kUnzipMaxBytesKey, "100");
+    engine::Settings::getInstance()->set(TransferBounds::kUnzipMaxBytesKey, "100");
     for (Download road : {HttpAccessManager::downloadZip, HttpAccessManager::downloadZipp}) {
         const Completion completion = download(road, server().url("files", "nested.zip"));
         EXPECT_FALSE(completion.result());

@@ -14,6 +14,7 @@
 
 #include "HttpAccessManager.h"
 #include "NetworkFixture.h"
+#include "TransferBounds.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/network/AsyncTaskPool.h"
 #include "engine/platform/Settings.h"
@@ -166,7 +167,7 @@ TEST_F(UnzipTest, WrittenFilesHoldTheArchivedBytes) {
 }
 
 TEST_F(UnzipTest, ArchivePastTheSizeBoundIsRefusedWhole) {
-    engine::Settings::getInstance()->set(HttpAccessManager::kUnzipMaxBytesKey, std::to_string(1 << 20));
+    engine::Settings::getInstance()->set(TransferBounds::kUnzipMaxBytesKey, std::to_string(1 << 20));
     for (Road road : {Road::Bytes, Road::Http}) {
         const Completion completion = unpack("bomb.zip", road);
         EXPECT_EQ(completion.count(), 1);
@@ -292,8 +293,8 @@ TEST_F(UnzipTest, LinkPlantedInTheFolderIsNotFollowed) {
 
 TEST_F(UnzipTest, ShippedSettingsBoundEachArchiveAtOneGibibyte) {
     ASSERT_TRUE(engine::Settings::getInstance()->loadFromFile(ESCAPE_SETTINGS_FILE));
-    EXPECT_EQ(HttpAccessManager::unzipMaxBytes(), uint64_t{1} << 30);
-    const engine::TransferLimits limits = HttpAccessManager::transferLimits();
+    EXPECT_EQ(TransferBounds::unzipMaxBytes(), uint64_t{1} << 30);
+    const engine::TransferLimits limits = TransferBounds::transferLimits();
     EXPECT_EQ(limits.maxBodyBytes, uint64_t{1} << 30);
     EXPECT_EQ(limits.connectTimeoutSeconds, 30);
     EXPECT_EQ(limits.stallTimeoutSeconds, 60);
