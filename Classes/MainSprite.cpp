@@ -316,7 +316,6 @@ void MainSprite::addMysterySupplements() {
                 continue;
             }
         }
-        // A real z is cut toward zero, and one past the int range stops at its end.
         int zOrder = intOf(entry, "zOrder");
         for (const std::string& frame : mysteryPictureNames(entry))
             addPicture(frame, zOrder, true);
@@ -813,8 +812,6 @@ void MainSprite::touchEnded() {
             Common::playSE(textOf(warpData, "playSE").c_str());
         return;
     }
-    // What an earlier tap of this view queued and never applied is applied by this one, when it
-    // reaches its data effects: a puzzle solved by a first key keeps its flag and warp.
     if (touchedData.contains("playSE"))
         Common::playSE(textOf(touchedData, "playSE").c_str());
     runReleaseStep(1);

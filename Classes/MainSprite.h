@@ -30,7 +30,7 @@ class ParticleSystem;
 class Touch;
 }  // namespace engine
 
-// A warp that a solved puzzle queued for the end of the tap.
+// A warp that a solved puzzle queued for the data effects of a tap.
 struct Warp {
     int back = 0;
     ReplaceType type = ReplaceTypeFade;
@@ -48,8 +48,6 @@ public:
     using Callback = std::function<void(engine::Ref*)>;
     // The local z-order of blocking layers and overlays that lie over the play scene.
     static constexpr int kBlockingZOrder = 999;
-    // A solved puzzle goes on this long after its last move, behind a blocking layer.
-    static constexpr float kAnswerDelay = 0.5f;
 
     // Null when the back picture of the current view number is missing.
     static MainSprite* create(engine::Rect rect);
@@ -134,6 +132,8 @@ public:
     bool mysteryFound = false;
 
 private:
+    // A solved puzzle goes on this long after its last move, behind a blocking layer.
+    static constexpr float kAnswerDelay = 0.5f;
     // The built-in puzzles move the view's pieces and lay their pictures and layers on it.
     friend class PuzzleEvaluation;
 

@@ -189,7 +189,8 @@ void PuzzleEvaluation::manageOrder(const std::string& key, Callback next) {
         return;
     const ValueMap group = data()->getCustomSupplementsMap("order");
     const Value answer = valueAt(group, "answer");
-    OrderSprite* piece = MainSprite::pieceAt(view_.orderList, ActionKey::numberArgument(key, "order"), key);
+    const int index = ActionKey::numberArgument(key, "order");
+    OrderSprite* piece = MainSprite::pieceAt(view_.orderList, index, key);
     if (!piece)
         return;
     int lifted = -1;
@@ -204,7 +205,7 @@ void PuzzleEvaluation::manageOrder(const std::string& key, Callback next) {
     if (lifted == -1) {
         if (!piece->useItem(valueAt(group, "setItem")))
             piece->up();
-    } else if (lifted == ActionKey::numberArgument(key, "order")) {
+    } else if (lifted == index) {
         piece->down();
     } else if (OrderSprite* other = MainSprite::pieceAt(view_.orderList, lifted, key)) {
         const int index = other->getIndex();

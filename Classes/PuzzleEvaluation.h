@@ -8,10 +8,6 @@
 
 #include "MainSprite.h"
 
-namespace engine {
-class LayerColor;
-}  // namespace engine
-
 class PuzzleEvaluation {
 public:
     using Callback = MainSprite::Callback;

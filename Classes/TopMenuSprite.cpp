@@ -173,13 +173,12 @@ void TopMenuSprite::giveMinigameItems() {
     const int64_t start = engine::valueAt(minigame, "startFlagID").asInt();
     const int64_t count = engine::valueAt(minigame, "mysteryCount").asInt();
     // The differences' flags follow the start flag, and flag IDs end at the largest int.
-    int64_t last = start + count;
+    const int64_t last = start + count;
     if (last > INT32_MAX) {
         engine::log(
             "minigame.plist: \"mysteryCount\" %lld runs past the last flag ID after \"startFlagID\" %lld; "
             "flags up to %d are looked at",
             static_cast<long long>(count), static_cast<long long>(start), INT32_MAX);
-        last = INT32_MAX;
     }
     if (data->getEnableFlagBetweenFlagIDs(start + 1, last))
         return;

@@ -38,10 +38,6 @@ int TouchArea::number(const char* key) const {
     return valueAt(area_, key).asInt();
 }
 
-std::string TouchArea::text(const char* key) const {
-    return valueAt(area_, key).asString();
-}
-
 bool TouchArea::isTrue(const char* key) const {
     return valueAt(area_, key).asBool();
 }

@@ -25,7 +25,6 @@ public:
 
     bool has(const char* key) const;
     int number(const char* key) const;
-    std::string text(const char* key) const;
     bool isTrue(const char* key) const;
     const engine::ValueMap& map(const char* key) const;
     const engine::ValueVector& list(const char* key) const;

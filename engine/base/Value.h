@@ -160,7 +160,8 @@ public:
     bool isNull() const { return getType() == Type::NONE; }
     bool isNumber() const;
 
-    // Conversions never fail: a kind that does not convert reads as 0, "", false or empty.
+    // Conversions never fail: a kind that does not convert reads as 0, "", false or empty. A real
+    // read as an int is cut toward zero and held within the int range.
     int asInt() const;        // text: atoi rules (blanks, sign, leading digits, else 0)
     int64_t asInt64() const;  // an unsigned value past the largest int64 reads as the largest
     float asFloat() const;
