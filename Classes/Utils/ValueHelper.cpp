@@ -195,8 +195,8 @@ bool sameSize(const Comparison& comparison) {
 bool isEqualLeaf(const Value& a, const Value& b) {
     if (a.getType() != b.getType())
         return false;
-    // Unsigned integers never compare equal, not even to themselves; callers rely on the trees
-    // they compare holding none.
+    // Unsigned integers never compare equal, not even to themselves: a tree read with an integer
+    // past the largest int64 is unequal to itself.
     return a.getType() != Value::Type::UNSIGNED && a == b;
 }
 

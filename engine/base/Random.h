@@ -9,6 +9,14 @@
 
 namespace engine {
 
+// splitmix64's finaliser: spreads the bits of a counter or a clock into a well-mixed 64-bit
+// number, small, fast and the same everywhere, unlike the standard distributions.
+inline uint64_t splitMix64(uint64_t bits) {
+    bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9ull;
+    bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBull;
+    return bits ^ (bits >> 31);
+}
+
 class Random {
 public:
     static Random& getInstance();

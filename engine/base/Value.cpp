@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 
@@ -183,10 +182,46 @@ void describeLeaf(const Value& value, std::string& out) {
         }
         case Value::Type::VECTOR:
         case Value::Type::MAP:
-            describe(value, out);
-            break;
+            break;  // describe walks these
     }
 }
+
+}  // namespace
+
+// As plistlib and libplist read it too. The power of ten of its first nonzero digit tells which
+// end, as from_chars reads every number from 1e-300 to 1e300.
+double realPastRange(std::string_view number) {
+    const bool negative = number.front() == '-';
+    if (negative)
+        number.remove_prefix(1);
+    const std::size_t exponentAt = number.find_first_of("eE");
+    const std::string_view mantissa = number.substr(0, exponentAt);
+    long long exponent = 0;
+    if (exponentAt != std::string_view::npos) {
+        std::string_view written = number.substr(exponentAt + 1);
+        const bool below = !written.empty() && written.front() == '-';
+        if (!written.empty() && (written.front() == '-' || written.front() == '+'))
+            written.remove_prefix(1);
+        const auto read = std::from_chars(written.data(), written.data() + written.size(), exponent);
+        if (read.ec == std::errc::result_out_of_range)
+            exponent = std::numeric_limits<long long>::max() / 2;
+        if (below)
+            exponent = -exponent;
+    }
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_not_of("0.");
+    long long power = 0;
+    if (first != std::string_view::npos) {
+        power = first < point ? static_cast<long long>(point - first) - 1
+                              : static_cast<long long>(point) - static_cast<long long>(first);
+    }
+    const double magnitude = first != std::string_view::npos && power + exponent >= 0
+                                 ? std::numeric_limits<double>::infinity()
+                                 : 0.0;
+    return negative ? -magnitude : magnitude;
+}
+
+namespace {
 
 // strtod rules on text (blanks, sign, the longest number that fits, else 0), without the
 // locale: a host locale with a decimal comma (which an embedded JVM may install) must not turn
@@ -204,7 +239,8 @@ double parseLeadingReal(const std::string& text) {
     double result = 0;
     const auto [end, error] = std::from_chars(text.data() + position, text.data() + text.size(), result);
     if (error == std::errc::result_out_of_range)
-        return std::strtod(text.c_str(), nullptr);
+        return realPastRange(std::string_view(text.data() + position,
+                                              static_cast<std::size_t>(end - (text.data() + position))));
     return error == std::errc() ? result : 0;
 }
 

@@ -331,4 +331,9 @@ const Value& valueAt(const ValueMapIntKey& map, int key);
 // atoi rules on text: leading blanks, an optional sign, then decimal digits; 0 when none.
 int64_t parseLeadingInteger(std::string_view text);
 
+// A decimal that from_chars read but found out of range (an optional "-", digits, a point, an
+// exponent), as strtod reads it without the locale: an infinity past the largest double, a zero
+// below the smallest, each with the text's sign.
+double realPastRange(std::string_view number);
+
 }  // namespace engine

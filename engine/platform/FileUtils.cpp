@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/platform/Plist.h"
 
 namespace engine {
@@ -163,22 +164,16 @@ void sweepStaleTemporaries(const std::string& path) {
                             [&prefix](std::string_view entry) { return isTemporaryNameOf(entry, prefix); });
 }
 
-uint64_t mixed(uint64_t bits) {
-    bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9u;
-    bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBu;
-    return bits ^ (bits >> 31);
-}
-
 // Names need only differ from those other writers hold at the moment: O_EXCL refuses a taken
 // one (a link included), and the next try draws again.
 void drawTemporarySuffix(std::string& temporary) {
     static constexpr std::string_view kLetters =
         "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     static const uint64_t seed =
-        mixed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-              static_cast<uint64_t>(::getpid()) << 32);
+        splitMix64(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                   static_cast<uint64_t>(::getpid()) << 32);
     static std::atomic<uint64_t> draws{0};
-    uint64_t bits = mixed(seed + draws.fetch_add(1, std::memory_order_relaxed));
+    uint64_t bits = splitMix64(seed + draws.fetch_add(1, std::memory_order_relaxed));
     for (std::size_t i = temporary.size() - kTemporaryRandomLength; i < temporary.size(); ++i) {
         temporary[i] = kLetters[bits % kLetters.size()];
         bits /= kLetters.size();

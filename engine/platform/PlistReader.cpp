@@ -753,43 +753,8 @@ private:
             return fail("bad real \"%.*s\"", static_cast<int>(text.size()), text.data());
         }
         if (error == std::errc::result_out_of_range)
-            result = pastRange(number);
+            result = realPastRange(number);
         return push(result);
-    }
-
-    // A real that from_chars finds out of range reads as strtod, plistlib and libplist read it:
-    // past the largest double an infinity, below the smallest a zero, each with the text's sign.
-    // The power of ten of its first nonzero digit tells which, as from_chars reads every number
-    // from 1e-300 to 1e300. `number` is a whole decimal text that from_chars read.
-    static double pastRange(std::string_view number) {
-        const bool negative = number.front() == '-';
-        if (negative)
-            number.remove_prefix(1);
-        const std::size_t exponentAt = number.find_first_of("eE");
-        const std::string_view mantissa = number.substr(0, exponentAt);
-        long long exponent = 0;
-        if (exponentAt != std::string_view::npos) {
-            std::string_view written = number.substr(exponentAt + 1);
-            const bool below = !written.empty() && written.front() == '-';
-            if (!written.empty() && (written.front() == '-' || written.front() == '+'))
-                written.remove_prefix(1);
-            const auto read = std::from_chars(written.data(), written.data() + written.size(), exponent);
-            if (read.ec == std::errc::result_out_of_range)
-                exponent = std::numeric_limits<long long>::max() / 2;
-            if (below)
-                exponent = -exponent;
-        }
-        const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-        const std::size_t first = mantissa.find_first_not_of("0.");
-        long long power = 0;
-        if (first != std::string_view::npos) {
-            power = first < point ? static_cast<long long>(point - first) - 1
-                                  : static_cast<long long>(point) - static_cast<long long>(first);
-        }
-        const double magnitude = first != std::string_view::npos && power + exponent >= 0
-                                     ? std::numeric_limits<double>::infinity()
-                                     : 0.0;
-        return negative ? -magnitude : magnitude;
     }
 
     // Most reals are short decimals such as "0.125": with at most 15 digits the digits and the
@@ -835,8 +800,8 @@ private:
         return push(std::move(kept));
     }
 
-    // Reading keeps its nesting off the call stack, but a value tree is copied, compared and
-    // destroyed by recursion: the bound keeps those within a small stack too.
+    // The deepest nesting a file may have; the walks over a value tree take one call per 32
+    // levels of it.
     static constexpr std::size_t kMaxDepth = 256;
     struct Open {
         std::string_view name;

@@ -14,8 +14,6 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
-
 // Whether XML 1.0 can carry the character in a text at all, even as a reference: not a control
 // character other than tab, line feed and carriage return (NUL among them), not U+FFFE or U+FFFF.
 bool isCarriable(const Utf8::Sequence& sequence) {
@@ -54,7 +52,7 @@ std::string carriable(std::string_view text, int& replaced) {
         if (isCarriable(sequence)) {
             out.append(text.data(), sequence.length);
         } else {
-            out += kReplacementCharacter;
+            Utf8::append(out, Utf8::kReplacementCharacter);
             ++replaced;
         }
         text.remove_prefix(sequence.wellFormed ? sequence.length : 1);

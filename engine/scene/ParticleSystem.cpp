@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/EmbeddedImageData.h"
@@ -19,14 +20,10 @@ namespace engine {
 
 namespace {
 
-// splitmix64: small, fast and identical everywhere, unlike the standard distributions.
+// Each system's source is a splitmix64 stream: its state steps by this odd constant.
 constexpr uint64_t kGoldenGamma = 0x9E3779B97F4A7C15ull;
-
-uint64_t splitMix(uint64_t z) {
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
+// What the systems' first states are drawn from, in the order systems are made.
+constexpr uint64_t kSeedSalt = 20240611u;
 
 float radians(float degrees) {
     return degrees * std::numbers::pi_v<float> / 180.0f;
@@ -262,11 +259,11 @@ void ParticleSystem::setRandomSeed(uint32_t seed) {
 uint64_t ParticleSystem::nextSystemSeed() {
     static std::atomic<uint64_t> systemsMade{0};
     // Mixed, so that no system's stream is another's a few draws on.
-    return splitMix(DEFAULT_SEED + kGoldenGamma * ++systemsMade);
+    return splitMix64(kSeedSalt + kGoldenGamma * ++systemsMade);
 }
 
 float ParticleSystem::randomMinus1To1() {
-    const uint64_t z = splitMix(randomState_ += kGoldenGamma);
+    const uint64_t z = splitMix64(randomState_ += kGoldenGamma);
     const double unit = static_cast<double>(z >> 11) / static_cast<double>(1ull << 53);
     return static_cast<float>(unit * 2.0 - 1.0);
 }

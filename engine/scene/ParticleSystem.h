@@ -25,7 +25,6 @@ public:
     static constexpr float DURATION_INFINITY = -1;
     static constexpr float START_SIZE_EQUAL_TO_END_SIZE = -1;
     static constexpr float START_RADIUS_EQUAL_TO_END_RADIUS = -1;
-    static constexpr uint32_t DEFAULT_SEED = 20240611u;
     // No system holds more particles than the setting of this name (a positive whole number)
     // allows, or than the default when it is unset: a file asking for more is cut down with a
     // log line rather than reserving gigabytes.
