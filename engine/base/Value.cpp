@@ -97,6 +97,20 @@ std::size_t sizeOf(const Value& collection) {
                                                     : collection.asValueVector().size();
 }
 
+// An element of a map or vector by its place; a vector's elements have no key.
+struct Element {
+    const std::string* key;
+    const Value* value;
+};
+
+Element elementAt(const Value& collection, std::size_t index) {
+    if (collection.getType() == Value::Type::MAP) {
+        const auto& [key, value] = *(collection.asValueMap().begin() + static_cast<std::ptrdiff_t>(index));
+        return {&key, &value};
+    }
+    return {nullptr, &collection.asValueVector()[index]};
+}
+
 void describeLeaf(const Value& value, std::string& out);
 
 void describe(const Value& root, std::string& out) {
@@ -116,25 +130,18 @@ void describe(const Value& root, std::string& out) {
     frames.push(open(root));
     while (!frames.empty()) {
         Frame& frame = frames.top();
-        const bool isMap = frame.collection->getType() == Value::Type::MAP;
         if (frame.next == sizeOf(*frame.collection)) {
-            out += isMap ? '}' : ']';
+            out += frame.collection->getType() == Value::Type::MAP ? '}' : ']';
             frames.pop();
             continue;
         }
         if (frame.next > 0)
             out += ", ";
-        const Value* element = nullptr;
-        if (isMap) {
-            const auto& [key, value] =
-                *(frame.collection->asValueMap().begin() + static_cast<std::ptrdiff_t>(frame.next));
-            appendJsonText(out, key);
+        const auto [key, element] = elementAt(*frame.collection, frame.next++);
+        if (key) {
+            appendJsonText(out, *key);
             out += ": ";
-            element = &value;
-        } else {
-            element = &frame.collection->asValueVector()[frame.next];
         }
-        ++frame.next;
         if (!isMapOrVector(*element))
             describeLeaf(*element, out);
         else if (frames.full())
@@ -315,22 +322,18 @@ void Value::copyTree(const Value& source) {
             frames.pop();
             continue;
         }
-        const Value* element = nullptr;
+        const auto [key, element] = elementAt(*frame.from, frame.next++);
+        const bool nested = element->hasElements();
         Value* made = nullptr;
-        if (frame.from->getType() == Type::MAP) {
-            const auto& [key, value] =
-                *(frame.from->asValueMap().begin() + static_cast<std::ptrdiff_t>(frame.next));
+        if (key) {
             auto& entries = std::get<ValueMap>(frame.to->data_).entries_;
-            element = &value;
-            made = value.hasElements() ? &entries.emplace_back(key, Value()).second
-                                       : &entries.emplace_back(key, value).second;
+            made = nested ? &entries.emplace_back(*key, Value()).second
+                          : &entries.emplace_back(*key, *element).second;
         } else {
-            element = &frame.from->asValueVector()[frame.next];
             auto& elements = std::get<ValueVector>(frame.to->data_);
-            made = element->hasElements() ? &elements.emplace_back() : &elements.emplace_back(*element);
+            made = nested ? &elements.emplace_back() : &elements.emplace_back(*element);
         }
-        ++frame.next;
-        if (!element->hasElements())
+        if (!nested)
             continue;
         if (frames.full())
             made->copyTree(*element);
@@ -387,21 +390,11 @@ bool Value::equalTrees(const Value& a, const Value& b) {
             frames.pop();
             continue;
         }
-        const Value* x = nullptr;
-        const Value* y = nullptr;
-        if (frame.a->getType() == Type::MAP) {
-            const auto offset = static_cast<std::ptrdiff_t>(frame.next);
-            const auto& mine = *(frame.a->asValueMap().begin() + offset);
-            const auto& theirs = *(frame.b->asValueMap().begin() + offset);
-            if (mine.first != theirs.first)
-                return false;
-            x = &mine.second;
-            y = &theirs.second;
-        } else {
-            x = &frame.a->asValueVector()[frame.next];
-            y = &frame.b->asValueVector()[frame.next];
-        }
+        const auto [myKey, x] = elementAt(*frame.a, frame.next);
+        const auto [theirKey, y] = elementAt(*frame.b, frame.next);
         ++frame.next;
+        if (myKey && *myKey != *theirKey)
+            return false;
         if (!x->hasElements() || x->getType() != y->getType()) {
             if (!(*x == *y))
                 return false;
