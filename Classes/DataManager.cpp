@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,15 @@ EscapeDataManager& titles() {
 
 std::string decimal(int number) {
     return std::to_string(number);
+}
+
+// The flag ID a key names when a lookup by that ID would find it: the plain decimal of a
+// positive int.
+std::optional<int> flagIDOfKey(const std::string& key) {
+    const int64_t number = engine::parseLeadingInteger(key);
+    if (number < 1 || number > INT32_MAX || key != decimal(static_cast<int>(number)))
+        return std::nullopt;
+    return static_cast<int>(number);
 }
 
 // Times and counts read from a damaged save file stop at their bounds instead of wrapping round.
@@ -404,14 +414,11 @@ bool DataManager::getEnableFlagWithFlagIDs(ValueVector flagIDs) {
 }
 
 bool DataManager::getEnableFlagBetweenFlagIDs(int64_t first, int64_t last) {
-    first = std::max<int64_t>(first, 1);
     for (const auto& [key, value] : enableFlags) {
         if (!value.asBool())
             continue;
-        // Only a key a lookup by ID would find: the plain decimal of an int.
-        const int64_t flagID = engine::parseLeadingInteger(key);
-        if (flagID >= first && flagID <= last && flagID <= INT32_MAX &&
-            key == decimal(static_cast<int>(flagID)))
+        const std::optional<int> flagID = flagIDOfKey(key);
+        if (flagID && *flagID >= first && *flagID <= last)
             return true;
     }
     return false;
@@ -664,15 +671,17 @@ ValueMap DataManager::readHintTable() {
 }
 
 int DataManager::getFlagIDForHint() {
-    const ValueMap hints = readHintTable();
+    return flagIDForHint(readHintTable());
+}
+
+int DataManager::flagIDForHint(const ValueMap& hints) {
     // The largest key bounds the search; only keys written as plain decimal can be the goal.
     int64_t largest = 0;
     std::vector<int> flagsWithHints;
     for (const auto& entry : hints) {
-        const int64_t number = engine::parseLeadingInteger(entry.first);
-        largest = std::max(largest, number);
-        if (number >= 1 && number <= INT32_MAX && entry.first == decimal(static_cast<int>(number)))
-            flagsWithHints.push_back(static_cast<int>(number));
+        largest = std::max(largest, engine::parseLeadingInteger(entry.first));
+        if (const std::optional<int> flagID = flagIDOfKey(entry.first))
+            flagsWithHints.push_back(*flagID);
     }
     std::sort(flagsWithHints.begin(), flagsWithHints.end());
     const int last = static_cast<int>(std::min<int64_t>(largest, INT32_MAX));
@@ -700,8 +709,8 @@ void DataManager::logFlagsWithoutHints(int64_t first, int64_t lastID, int& lines
 }
 
 ValueVector DataManager::getHintArray() {
-    const int goal = getFlagIDForHint();
-    return engine::valueAt(readHintTable(), decimal(goal))["hint"].asValueVector();
+    const ValueMap hints = readHintTable();
+    return engine::valueAt(hints, decimal(flagIDForHint(hints)))["hint"].asValueVector();
 }
 
 int DataManager::getHintCount() {
@@ -717,9 +726,8 @@ std::string DataManager::getHintMessage(int index) {
 }
 
 std::string DataManager::getHintTitle(int) {
-    const int goal = getFlagIDForHint();
     const ValueMap hints = readHintTable();
-    const Value& place = engine::valueAt(hints, decimal(goal))["place"];
+    const Value& place = engine::valueAt(hints, decimal(flagIDForHint(hints)))["place"];
     if (place.isNull())
         return "HINT";
     return localizedWithEnglishFallback(place, "ヒントtitleが空なので英語版を入れます");

@@ -183,6 +183,7 @@ private:
     // A description file or app-wide table, checked; empty (with a line) when missing or unreadable.
     engine::ValueMap readTitleFile(const std::string& path, const std::string& name);
     engine::ValueMap readHintTable();
+    int flagIDForHint(const engine::ValueMap& hints);
     void logFlagsWithoutHints(int64_t first, int64_t last, int& linesLeft);
     void sweepSaveFolder();
     engine::Value readSaveFile(const char* file, engine::Value::Type root);

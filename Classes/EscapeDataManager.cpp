@@ -429,12 +429,7 @@ std::string formatted(const char* format, const std::string& text, int number) {
 }
 
 int atlasLimit() {
-    const std::string setting = engine::Settings::getInstance()->getString(kAtlasLimitSetting);
-    char* end = nullptr;
-    const long limit = setting.empty() ? 0 : std::strtol(setting.c_str(), &end, 10);
-    if (setting.empty() || *end != '\0' || limit <= 0 || limit > INT_MAX)
-        return kDefaultAtlasLimit;
-    return static_cast<int>(limit);
+    return engine::Settings::getInstance()->getPositiveInt(kAtlasLimitSetting, kDefaultAtlasLimit);
 }
 
 // Asks the cloud for a download link of the object and hands it to the zip road.

@@ -192,7 +192,6 @@ void checkMinigame(FileCheck& check, const ValueMap& root) {
 
 void TitleDataCheck::checkDescriptionFile(const std::string& file, const ValueMap& root) {
     FileCheck check(file);
-    auto none = [](const Value&, const std::string&) {};
     if (file == "back.plist") {
         check.entries(root, "", Kind::Map, [&check](const Value& view, const std::string& where) {
             checkView(check, view, where);
@@ -218,7 +217,7 @@ void TitleDataCheck::checkDescriptionFile(const std::string& file, const ValueMa
     } else if (file == "minigame.plist") {
         checkMinigame(check, root);
     } else if (file == "panelAd.plist" || file == "app_text.plist") {
-        check.entries(root, "", Kind::Map, none);
+        check.entries(root, "", Kind::Map);
     } else if (file == "otherStrings.plist") {
         check.keys(root, "", {"title_se", "bgm", "bgm_ending"}, Kind::Text);
         check.keys(root, "", {"AppName", "HashTag"}, Kind::Map);
@@ -229,7 +228,7 @@ void TitleDataCheck::checkDescriptionFile(const std::string& file, const ValueMa
             check.at(entry.asValueMap(), where, "place", Kind::Map);
         });
     } else if (file == "color.plist") {
-        check.entries(root, "", Kind::Text, none);
+        check.entries(root, "", Kind::Text);
     }
 }
 
@@ -256,17 +255,16 @@ void TitleDataCheck::checkCatalogue(const std::string& file, const ValueMap& roo
 void TitleDataCheck::checkSaveFile(const std::string& file, const Value& root) {
     FileCheck check(file);
     const ValueMap& map = root.asValueMap();
-    auto none = [](const Value&, const std::string&) {};
     if (file == "itemData.plist") {
-        check.elements(root.asValueVector(), "", Kind::Number, none);
+        check.elements(root.asValueVector(), "", Kind::Number);
     } else if (file == "flagData.plist") {
-        check.entries(map, "", Kind::Boolean, none);
+        check.entries(map, "", Kind::Boolean);
     } else if (file == "releasedHintData.plist") {
-        check.entries(map, "", Kind::Number, none);
+        check.entries(map, "", Kind::Number);
     } else if (file == "minigameData.plist") {
         check.at(map, "", "count", Kind::Number);
     } else if (file == "otherFlagData.plist") {
-        check.entries(map, "", Kind::TextOrNumber, none);
+        check.entries(map, "", Kind::TextOrNumber);
     } else if (file == "recordData.plist") {
         check.keys(map, "", {"recordtime", "recorddate", "recordhint"}, Kind::Number);
     } else if (file == "titleRecordData.plist") {

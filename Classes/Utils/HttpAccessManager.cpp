@@ -254,7 +254,8 @@ bool fitsOnDisk(const engine::ZipReader& reader, const UnzipJob& job) {
     return true;
 }
 
-// Unpacks one entry; false when it is skipped or cannot be read or written.
+// Unpacks one entry; false when it is skipped or cannot be read. A write that fails fails the job
+// itself, where it happens.
 bool unpackEntry(const std::shared_ptr<UnzipJob>& job, const engine::ZipReader& reader, std::size_t index,
                  bool writeHere) {
     const engine::ZipReader::Entry& entry = reader.entries()[index];
@@ -305,6 +306,7 @@ bool unpackEntry(const std::shared_ptr<UnzipJob>& job, const engine::ZipReader& 
         // Elsewhere it goes to the I/O queue in pieces, behind the writes queued before it.
         auto queued = std::make_shared<QueuedFile>(path);
         std::vector<unsigned char> piece;
+        piece.reserve(kWritePieceBytes);
         readWhole = reader.readEntry(
             index, job->budget,
             [&](const uint8_t* bytes, std::size_t size) {
@@ -313,6 +315,7 @@ bool unpackEntry(const std::shared_ptr<UnzipJob>& job, const engine::ZipReader& 
                 if (piece.size() >= kWritePieceBytes) {
                     queuePiece(job, queued, std::move(piece), false, true);
                     piece.clear();
+                    piece.reserve(kWritePieceBytes);
                 }
                 return !queued->failed;
             },

@@ -125,8 +125,12 @@ std::unique_ptr<ZipReader> ZipReader::openFromMemory(const uint8_t* data, std::s
     // here, or holds another count than libzip reads, is refused whole.
     const zip_int64_t count = zip_get_num_entries(zip, 0);
     const std::optional<std::vector<std::string>> names = storedNames(data, size);
-    if (!names || count < 0 || names->size() != static_cast<uint64_t>(count)) {
+    if (!names) {
         error = "the central directory does not fit in the archive";
+        return nullptr;
+    }
+    if (count < 0 || names->size() != static_cast<uint64_t>(count)) {
+        error = "the central directory holds another count of entries than the archive reads as";
         return nullptr;
     }
     for (zip_int64_t i = 0; i < count; ++i) {

@@ -22,8 +22,8 @@ public:
     using Sink = std::function<bool(const uint8_t* data, std::size_t size)>;
 
     // Null, with the reason in `error`, when the bytes are not a readable archive, an archive
-    // whose central directory does not fit in the bytes included. The bytes must outlive the
-    // reader.
+    // whose central directory does not fit in the bytes or counts other entries than libzip
+    // reads included. The bytes must outlive the reader.
     static std::unique_ptr<ZipReader> openFromMemory(const uint8_t* data, std::size_t size,
                                                      std::string& error);
     ~ZipReader();

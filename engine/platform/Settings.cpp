@@ -1,5 +1,8 @@
 #include "engine/platform/Settings.h"
 
+#include <cstdlib>
+#include <limits>
+
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
@@ -23,6 +26,15 @@ std::string Settings::getString(const std::string& key) const {
             return found->second;
     }
     return {};
+}
+
+int Settings::getPositiveInt(const std::string& key, int fallback) const {
+    const std::string setting = getString(key);
+    char* end = nullptr;
+    const long number = setting.empty() ? 0 : std::strtol(setting.c_str(), &end, 10);
+    if (setting.empty() || *end != '\0' || number <= 0 || number > std::numeric_limits<int>::max())
+        return fallback;
+    return static_cast<int>(number);
 }
 
 bool Settings::loadFromFile(const std::string& path) {

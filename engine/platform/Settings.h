@@ -18,6 +18,9 @@ public:
 
     // The value of the key: set, else loaded, else registered default, else "".
     std::string getString(const std::string& key) const;
+    // The value as a whole number from 1 to the largest int; `fallback` when it is unset or is
+    // anything else.
+    int getPositiveInt(const std::string& key, int fallback) const;
 
     // Reads a property list whose root is a map of keys to texts (numbers and booleans read as
     // their text). The loaded values replace those of an earlier load. A missing or unreadable

@@ -220,12 +220,7 @@ void ParticleSystem::setTextureFileName(const std::string& file) {
 }
 
 int ParticleSystem::getParticleLimit() {
-    const std::string setting = Settings::getInstance()->getString(PARTICLE_LIMIT_SETTING);
-    char* end = nullptr;
-    const long limit = setting.empty() ? 0 : std::strtol(setting.c_str(), &end, 10);
-    if (setting.empty() || *end != '\0' || limit <= 0 || limit > std::numeric_limits<int>::max())
-        return DEFAULT_PARTICLE_LIMIT;
-    return static_cast<int>(limit);
+    return Settings::getInstance()->getPositiveInt(PARTICLE_LIMIT_SETTING, DEFAULT_PARTICLE_LIMIT);
 }
 
 int ParticleSystem::boundedTotal(int requested) const {

@@ -45,7 +45,8 @@ class TreeMutation {
 public:
     explicit TreeMutation(unsigned seed) : random_(seed) {}
 
-    // Changes one value somewhere in the tree (the root stays a dictionary or a list).
+    // Changes one value somewhere in the tree, the root included (the caller throws away a root
+    // that is no longer a dictionary or a list).
     void mutate(Value& root) {
         std::vector<Value*> nodes;
         std::vector<Value*> leaves;

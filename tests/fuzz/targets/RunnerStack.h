@@ -7,8 +7,9 @@
 
 namespace fuzz {
 
-// The runner sets no stack size of its own: its main thread has the system's default limit.
-constexpr std::size_t kRunnerStackBytes = std::size_t{8} << 20;
+// The runner's main thread also hosts the Java VM, which leaves it about 1 MiB of the system's
+// 8 MiB (the runner's nesting test meets the same bound).
+constexpr std::size_t kRunnerStackBytes = std::size_t{1} << 20;
 
 // Runs `body` on a thread of kRunnerStackBytes of stack and waits for it to end. The thread is
 // made on first use and kept: one thread per input would cost more than most inputs.
